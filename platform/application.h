@@ -1,0 +1,48 @@
+#pragma once
+
+#include "forms.h"
+#include "sysutils.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace vcl {
+
+// The program's application object: the window system, its forms and the event loop.
+class TApplication {
+public:
+    TApplication();
+    ~TApplication();
+
+    // Connects to the window system. Raises Exception when there is no display to use.
+    void Initialize();
+    // Creates a form; the first form created is the main form, and closing it ends Run.
+    template <class Form> void CreateForm(Form*& reference) {
+        auto form = std::make_unique<Form>();
+        reference = form.get();
+        adoptForm(std::move(form));
+    }
+    // Shows the main form and runs the event loop until that form closes.
+    void Run();
+    // Tells the user of an error in a message box over the main form.
+    void ShowException(const Exception& error) noexcept;
+
+    // Runs the work of one event. An exception that escapes it is shown once the event is
+    // over; it never reaches the event loop.
+    void Dispatch(const std::function<void()>& work) noexcept;
+    void FormClosed(TForm& form);
+    [[nodiscard]] TForm* GetMainForm() const;
+    [[nodiscard]] const std::string& GetTitle() const { return title_; }
+
+private:
+    void adoptForm(std::unique_ptr<TForm> form);
+
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::string title_ = "scatter";
+};
+
+extern TApplication* Application;
+
+} // namespace vcl

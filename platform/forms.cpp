@@ -1,0 +1,121 @@
+#include "forms.h"
+
+#include "application.h"
+#include "forms_window.h"
+#include "stdctrls.h"
+
+#include <QCloseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace vcl {
+
+FormWindow::FormWindow(TForm& form) : form_(form) {
+    // Every pixel comes from the surface, so Qt need not clear the window first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void FormWindow::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.drawImage(event->rect(), form_.impl().image(), event->rect());
+}
+
+void FormWindow::resizeEvent(QResizeEvent*) {
+    Application->Dispatch([this] { form_.impl().erase(); });
+}
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    Application->FormClosed(form_);
+}
+
+TForm::Impl::Impl(TForm& form) : window(new FormWindow(form)) {}
+
+void TForm::Impl::erase() {
+    const Rgb fill = colorToRgb(colour);
+    if (surface.width() == window->width() && surface.height() == window->height())
+        surface.fill(fill);
+    else
+        surface.reset(window->width(), window->height(), fill);
+}
+
+QImage TForm::Impl::image() const {
+    return QImage(reinterpret_cast<const uchar*>(surface.data()), surface.width(), surface.height(),
+                  surface.bytesPerLine(), QImage::Format_RGB32);
+}
+
+TForm::TForm() : impl_(std::make_unique<Impl>(*this)) {
+    impl_->canvas.onChanged = [this](Rect area) {
+        impl_->window->update(area.left, area.top, area.width(), area.height());
+    };
+    SetColor(clBtnFace);
+    SetFont(impl_->font);
+}
+
+TForm::~TForm() {
+    impl_->controls.clear();
+    delete impl_->window;
+}
+
+TCanvas& TForm::GetCanvas() { return impl_->canvas; }
+
+const Surface& TForm::GetSurface() const { return impl_->surface; }
+
+void TForm::Close() { impl_->window->close(); }
+
+std::string TForm::GetText() const { return toUtf8(impl_->window->windowTitle()); }
+
+void TForm::SetText(std::string_view text) { impl_->window->setWindowTitle(toQString(text)); }
+
+void TForm::Refresh() {
+    impl_->erase();
+    impl_->window->repaint();
+}
+
+void TForm::SetBounds(int left, int top, int clientWidth, int clientHeight) {
+    impl_->window->move(left, top);
+    impl_->window->resize(clientWidth, clientHeight);
+    impl_->erase();
+}
+
+void TForm::SetColor(TColor colour) {
+    impl_->colour = colour;
+    QPalette palette = impl_->window->palette();
+    palette.setColor(QPalette::Window, toQColor(colour));
+    impl_->window->setPalette(palette);
+    impl_->erase();
+}
+
+TColor TForm::GetColor() const { return impl_->colour; }
+
+void TForm::SetFont(const TFont& font) {
+    impl_->font = font;
+    impl_->window->setFont(toQFont(font));
+    impl_->canvas.GetFont() = font;
+}
+
+const TFont& TForm::GetFont() const { return impl_->font; }
+
+void TForm::adopt(std::unique_ptr<TWidgetControl> control) {
+    impl_->controls.push_back(std::move(control));
+}
+
+void TForm::Show() {
+    // Chain the focusable controls in their tab order; the first one takes the focus.
+    std::vector<TWidgetControl*> order;
+    for (const auto& control : impl_->controls)
+        if (control->GetTabOrder() >= 0)
+            order.push_back(control.get());
+    std::stable_sort(order.begin(), order.end(), [](auto* a, auto* b) {
+        return a->GetTabOrder() < b->GetTabOrder();
+    });
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1]->widget(), order[i]->widget());
+    impl_->window->show();
+    if (!order.empty())
+        order.front()->widget()->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace vcl

@@ -1,0 +1,43 @@
+#pragma once
+
+// The Qt side of a form, shared by the layer's .cpp files only.
+
+#include "forms.h"
+#include "qtsupport.h"
+
+#include <QImage>
+#include <QWidget>
+
+namespace vcl {
+
+class FormWindow final : public QWidget {
+public:
+    explicit FormWindow(TForm& form);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    TForm& form_;
+};
+
+struct TForm::Impl {
+    explicit Impl(TForm& form);
+
+    // Erases the surface to the form's colour at the window's current size.
+    void erase();
+    // The surface as an image Qt can paint, sharing its pixels.
+    [[nodiscard]] QImage image() const;
+
+    TColor colour = clBtnFace;
+    TFont font;
+    Surface surface;
+    QtTextPainter textPainter;
+    TCanvas canvas{surface, &textPainter};
+    std::vector<std::unique_ptr<TWidgetControl>> controls;
+    FormWindow* window; // Owned here; deleted after the controls.
+};
+
+} // namespace vcl

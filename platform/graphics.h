@@ -1,0 +1,78 @@
+#pragma once
+
+#include "geometry.h"
+
+#include <cstdint>
+#include <string>
+
+namespace vcl {
+
+// A colour as the program names it: 0x00BBGGRR, or a system colour with the top bit set.
+using TColor = std::int32_t;
+
+inline constexpr TColor clBlack = 0x000000;
+inline constexpr TColor clWhite = 0xFFFFFF;
+inline constexpr TColor clBtnFace = static_cast<TColor>(0x8000000F);
+inline constexpr TColor clWindowText = static_cast<TColor>(0x80000008);
+
+// The colour a TColor stands for on this desktop; system colours take the classic scheme.
+[[nodiscard]] Rgb colorToRgb(TColor colour);
+
+enum TBrushStyle { bsSolid, bsClear };
+enum TFillStyle { fsSurface, fsBorder };
+
+// Drawing tools keep plain state; the canvas reads them when it draws.
+class TPen {
+public:
+    [[nodiscard]] TColor GetColor() const { return color_; }
+    void SetColor(TColor colour) { color_ = colour; }
+
+private:
+    TColor color_ = clBlack;
+};
+
+class TBrush {
+public:
+    [[nodiscard]] TBrushStyle GetStyle() const { return style_; }
+    void SetStyle(TBrushStyle style) { style_ = style; }
+    [[nodiscard]] TColor GetColor() const { return color_; }
+    // A brush that is given a colour paints with it: a clear brush becomes solid.
+    void SetColor(TColor colour) {
+        color_ = colour;
+        style_ = bsSolid;
+    }
+
+private:
+    TBrushStyle style_ = bsSolid;
+    TColor color_ = clWhite;
+};
+
+// Sizes are points at 96 pixels per inch; a negative height is the em height in pixels.
+class TFont {
+public:
+    static constexpr int PixelsPerInch = 96;
+
+    TFont() = default;
+    TFont(std::string name, int height, TColor colour)
+        : name_(std::move(name)), height_(height), color_(colour) {}
+
+    [[nodiscard]] const std::string& GetName() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    [[nodiscard]] int GetHeight() const { return height_; }
+    void SetHeight(int height) { height_ = height; }
+    [[nodiscard]] int GetSize() const;
+    void SetSize(int points);
+    [[nodiscard]] TColor GetColor() const { return color_; }
+    void SetColor(TColor colour) { color_ = colour; }
+    // The em height in pixels, whichever way the height was given.
+    [[nodiscard]] int pixelSize() const { return height_ < 0 ? -height_ : height_; }
+
+    bool operator==(const TFont&) const = default;
+
+private:
+    std::string name_ = "MS Sans Serif";
+    int height_ = -11;
+    TColor color_ = clWindowText;
+};
+
+} // namespace vcl

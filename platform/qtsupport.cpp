@@ -1,0 +1,67 @@
+#include "qtsupport.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+
+#include <cstdlib>
+#include <map>
+
+namespace vcl {
+
+namespace {
+
+// The classic faces the program asks for, and the installed faces that stand in for them.
+// The Kai faces hold every glyph of the captions; Liberation Sans keeps the classic metrics.
+QStringList familiesFor(const std::string& name) {
+    static const std::map<std::string, QStringList> standIns = {
+        {"標楷體", {"AR PL KaitiM Big5", "AR PL UKai TW", "AR PL UKai CN"}},
+        {"MS Sans Serif", {"Liberation Sans", "DejaVu Sans"}},
+    };
+    const auto found = standIns.find(name);
+    return found != standIns.end() ? found->second : QStringList{toQString(name)};
+}
+
+} // namespace
+
+QFont toQFont(const TFont& font) {
+    QFont q;
+    q.setFamilies(familiesFor(font.GetName()));
+    q.setPixelSize(std::max(1, font.pixelSize()));
+    q.setStyleStrategy(QFont::NoAntialias);
+    q.setHintingPreference(QFont::PreferFullHinting);
+    return q;
+}
+
+Rect QtTextPainter::paint(Surface& surface, Point topLeft, std::string_view text, const TFont& font,
+                          const TBrush& brush) {
+    // Text that starts this far away cannot reach the surface, and Qt's int geometry would
+    // overflow on the way.
+    constexpr int farAway = 1 << 24;
+    if (text.empty() || surface.width() == 0 || surface.height() == 0 ||
+        std::abs(topLeft.x) > farAway || std::abs(topLeft.y) > farAway)
+        return {};
+    const QFont qfont = toQFont(font);
+    const QFontMetrics metrics(qfont);
+    const QString qtext = toQString(text);
+    const QRect cell(topLeft.x, topLeft.y, metrics.horizontalAdvance(qtext), metrics.height());
+    QRect ink = metrics.boundingRect(qtext).translated(topLeft.x, topLeft.y + metrics.ascent());
+    const QRect bounds(0, 0, surface.width(), surface.height());
+    const QRect touched = cell.united(ink).adjusted(-1, -1, 1, 1);
+    if (!touched.intersects(bounds))
+        return {};
+
+    QImage image(reinterpret_cast<uchar*>(surface.data()), surface.width(), surface.height(),
+                 surface.bytesPerLine(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    if (brush.GetStyle() == bsSolid)
+        painter.fillRect(cell, toQColor(brush.GetColor()));
+    painter.setFont(qfont);
+    painter.setPen(toQColor(font.GetColor()));
+    painter.drawText(QPoint(topLeft.x, topLeft.y + metrics.ascent()), qtext);
+    painter.end();
+    return {touched.left(), touched.top(), touched.right() + 1, touched.bottom() + 1};
+}
+
+} // namespace vcl

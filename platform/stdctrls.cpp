@@ -1,0 +1,98 @@
+#include "stdctrls.h"
+
+#include "application.h"
+#include "forms_window.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace vcl {
+
+namespace {
+
+QLabel* label(QWidget* w) { return static_cast<QLabel*>(w); }
+QLineEdit* edit(QWidget* w) { return static_cast<QLineEdit*>(w); }
+QPushButton* button(QWidget* w) { return static_cast<QPushButton*>(w); }
+
+QLabel* newLabel(TForm& owner) {
+    auto* l = new QLabel(owner.impl().window);
+    l->setTextFormat(Qt::PlainText);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setIndent(0);
+    l->setAutoFillBackground(true); // A label paints the form's colour behind its text.
+    return l;
+}
+
+QPushButton* newButton(TForm& owner) {
+    auto* b = new QPushButton(owner.impl().window);
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+void TWidgetControl::SetBounds(int left, int top, int width, int height) {
+    widget_->setGeometry(left, top, width, height);
+}
+
+Rect TWidgetControl::GetBounds() const {
+    const QRect g = widget_->geometry();
+    return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
+void TWidgetControl::SetName(std::string_view name) { widget_->setObjectName(toQString(name)); }
+
+void TWidgetControl::Refresh() { widget_->repaint(); }
+
+TLabel::TLabel(TForm& owner) : TWidgetControl(newLabel(owner)) {}
+
+std::string TLabel::GetText() const { return toUtf8(label(widget())->text()); }
+
+void TLabel::SetText(std::string_view text) {
+    label(widget())->setText(toQString(text));
+    adjustBounds();
+}
+
+void TLabel::SetBounds(int left, int top, int width, int height) {
+    designed_ = {left, top, left + width, top + height};
+    adjustBounds();
+}
+
+void TLabel::SetFont(const TFont& font) {
+    widget()->setFont(toQFont(font));
+    adjustBounds();
+}
+
+void TLabel::adjustBounds() {
+    const QString text = label(widget())->text();
+    if (text.isEmpty()) {
+        TWidgetControl::SetBounds(designed_.left, designed_.top, designed_.width(), designed_.height());
+        return;
+    }
+    const QFontMetrics metrics(widget()->font());
+    TWidgetControl::SetBounds(designed_.left, designed_.top, metrics.horizontalAdvance(text),
+                              metrics.height());
+}
+
+TEdit::TEdit(TForm& owner) : TWidgetControl(new QLineEdit(owner.impl().window)) {}
+
+std::string TEdit::GetText() const { return toUtf8(edit(widget())->text()); }
+
+void TEdit::SetText(std::string_view text) { edit(widget())->setText(toQString(text)); }
+
+TButton::TButton(TForm& owner) : TWidgetControl(newButton(owner)) {
+    QObject::connect(button(widget()), &QPushButton::clicked, [this] {
+        Application->Dispatch([this] {
+            if (OnClick)
+                OnClick(this);
+        });
+    });
+}
+
+std::string TButton::GetText() const { return toUtf8(button(widget())->text()); }
+
+void TButton::SetText(std::string_view text) { button(widget())->setText(toQString(text)); }
+
+} // namespace vcl

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "controls.h"
+#include "geometry.h"
+#include "graphics.h"
+
+#include <functional>
+
+class QWidget;
+
+namespace vcl {
+
+class TForm;
+
+// A control placed on a form at client coordinates. The window system's widget stands
+// behind it; the form owns both.
+class TWidgetControl : public TControl {
+public:
+    void SetBounds(int left, int top, int width, int height);
+    [[nodiscard]] Rect GetBounds() const;
+    // The name tests and assistive tools find the control by.
+    void SetName(std::string_view name);
+    // Controls with a tab order take the focus with Tab, lowest first; -1 means none.
+    void SetTabOrder(int order) { tabOrder_ = order; }
+    [[nodiscard]] int GetTabOrder() const { return tabOrder_; }
+    void Refresh() override;
+
+    // For the layer itself.
+    [[nodiscard]] QWidget* widget() const { return widget_; }
+
+protected:
+    explicit TWidgetControl(QWidget* widget) : widget_(widget) {}
+
+private:
+    QWidget* widget_;
+    int tabOrder_ = -1;
+};
+
+// A caption that sizes itself to its text; while empty it keeps the size it was given.
+class TLabel final : public TWidgetControl {
+public:
+    explicit TLabel(TForm& owner);
+
+    [[nodiscard]] std::string GetText() const override;
+    void SetText(std::string_view text) override;
+    void SetBounds(int left, int top, int width, int height);
+    // A font of the label's own, in place of the form's.
+    void SetFont(const TFont& font);
+
+private:
+    void adjustBounds();
+
+    Rect designed_;
+};
+
+// A one-line text entry.
+class TEdit final : public TWidgetControl {
+public:
+    explicit TEdit(TForm& owner);
+
+    [[nodiscard]] std::string GetText() const override;
+    void SetText(std::string_view text) override;
+};
+
+// A push button; a click (mouse, or Space while it has the focus) calls OnClick.
+class TButton final : public TWidgetControl {
+public:
+    explicit TButton(TForm& owner);
+
+    [[nodiscard]] std::string GetText() const override;
+    void SetText(std::string_view text) override;
+
+    std::function<void(TObject* sender)> OnClick;
+};
+
+} // namespace vcl

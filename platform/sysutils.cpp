@@ -1,0 +1,58 @@
+#include "sysutils.h"
+
+#include <charconv>
+#include <limits>
+
+namespace vcl {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// Quotes a text for a message; a pasted novel is cut short, never at a UTF-8 continuation byte.
+std::string quoted(std::string_view text) {
+    constexpr std::size_t longest = 64;
+    if (text.size() <= longest)
+        return "'" + std::string(text) + "'";
+    std::size_t cut = longest;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return "'" + std::string(text.substr(0, cut)) + "…'";
+}
+
+} // namespace
+
+int StrToInt(std::string_view text) {
+    std::string_view digits = trimmed(text);
+    bool negative = false;
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
+        negative = digits.front() == '-';
+        digits.remove_prefix(1);
+    }
+    const bool allDigits = !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+    long long value = 0;
+    if (allDigits) {
+        // Accumulate with room to spare, so a long text can only end up too large, never wrap.
+        constexpr long long limit = static_cast<long long>(std::numeric_limits<int>::max()) + 1;
+        for (char c : digits) {
+            value = value * 10 + (c - '0');
+            if (value > limit)
+                break;
+        }
+        if (negative)
+            value = -value;
+        if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())
+            return static_cast<int>(value);
+    }
+    throw EConvertError(quoted(text) + " is not a valid integer value.");
+}
+
+} // namespace vcl

@@ -1,0 +1,316 @@
+#include "platform/canvas.h"
+#include "pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+using namespace vcl;
+using pictures::Black;
+using pictures::White;
+using pictures::picture;
+
+// A fresh 60 x 60 surface in the form's colour, with a canvas in its start state.
+struct CanvasTest : ::testing::Test {
+    Surface surface{60, 60, pictures::Background};
+    TCanvas canvas{surface};
+};
+
+TEST_F(CanvasTest, StartsWithBlackPenAndSolidWhiteBrush) {
+    EXPECT_EQ(canvas.GetPen().GetColor(), clBlack);
+    EXPECT_EQ(canvas.GetBrush().GetStyle(), bsSolid);
+    EXPECT_EQ(canvas.GetBrush().GetColor(), clWhite);
+}
+
+TEST_F(CanvasTest, SettingTheColourOfAClearBrushMakesItSolid) {
+    canvas.GetBrush().SetStyle(bsClear);
+    canvas.GetBrush().SetColor(clBlack);
+    EXPECT_EQ(canvas.GetBrush().GetStyle(), bsSolid);
+    EXPECT_EQ(canvas.GetBrush().GetColor(), clBlack);
+}
+
+TEST_F(CanvasTest, FontSizeIsPointsAtNinetySixDpi) {
+    canvas.GetFont().SetSize(10);
+    EXPECT_EQ(canvas.GetFont().GetHeight(), -13);
+    EXPECT_EQ(canvas.GetFont().GetSize(), 10);
+    canvas.GetFont().SetSize(12);
+    EXPECT_EQ(canvas.GetFont().GetHeight(), -16);
+}
+
+struct RectangleCase {
+    const char* name;
+    TBrushStyle style;
+    TColor colour;
+    std::vector<std::string> expected; // x = 9 .. 16, y = 9 .. 15
+};
+
+class RectangleTest : public CanvasTest, public ::testing::WithParamInterface<RectangleCase> {};
+
+TEST_P(RectangleTest, RightAndBottomAreOutside) {
+    const RectangleCase& c = GetParam();
+    canvas.GetBrush().SetColor(c.colour);
+    canvas.GetBrush().SetStyle(c.style);
+    canvas.Rectangle(10, 10, 16, 15);
+    EXPECT_EQ(picture(surface, {9, 9, 17, 16}), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Brushes, RectangleTest,
+                         ::testing::Values(
+                             RectangleCase{"white", bsSolid, clWhite,
+                                           {"........",
+                                            ".######.",
+                                            ".#wwww#.",
+                                            ".#wwww#.",
+                                            ".#wwww#.",
+                                            ".######.",
+                                            "........"}},
+                             RectangleCase{"black", bsSolid, clBlack,
+                                           {"........",
+                                            ".######.",
+                                            ".######.",
+                                            ".######.",
+                                            ".######.",
+                                            ".######.",
+                                            "........"}},
+                             RectangleCase{"clear", bsClear, clWhite,
+                                           {"........",
+                                            ".######.",
+                                            ".#....#.",
+                                            ".#....#.",
+                                            ".#....#.",
+                                            ".######.",
+                                            "........"}}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(CanvasTest, RectangleOfTheFieldIsFifteenByTen) {
+    canvas.Rectangle(10, 10, 25, 20);
+    EXPECT_EQ(pictures::countColour(surface, Black), 2 * 15 + 2 * 8);
+    EXPECT_EQ(pictures::countColour(surface, White), 13 * 8);
+    EXPECT_EQ(surface.pixel(24, 19), Black);
+    EXPECT_EQ(surface.pixel(25, 19), pictures::Background);
+    EXPECT_EQ(surface.pixel(24, 20), pictures::Background);
+}
+
+TEST_F(CanvasTest, RectangleWithCornersSwappedDrawsTheSameBox) {
+    Surface other{60, 60, pictures::Background};
+    TCanvas second{other};
+    canvas.Rectangle(10, 10, 25, 20);
+    second.Rectangle(25, 20, 10, 10);
+    EXPECT_EQ(picture(surface, surface.bounds()), picture(other, other.bounds()));
+}
+
+TEST_F(CanvasTest, EmptyRectangleDrawsNothing) {
+    canvas.Rectangle(10, 10, 10, 20);
+    canvas.Rectangle(10, 10, 20, 10);
+    EXPECT_EQ(pictures::countColour(surface, pictures::Background), 60 * 60);
+}
+
+TEST_F(CanvasTest, RectangleIsClippedToTheSurface) {
+    canvas.Rectangle(-5, -5, 3, 3);
+    EXPECT_EQ(picture(surface, {0, 0, 4, 4}), (std::vector<std::string>{"ww#.",
+                                                                        "ww#.",
+                                                                        "###.",
+                                                                        "...."}));
+    canvas.Rectangle(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+    EXPECT_EQ(pictures::countColour(surface, White), 60 * 60);
+}
+
+const std::vector<std::string> referenceRing = {"...####...",
+                                                "..#....#..",
+                                                ".#......#.",
+                                                "#........#",
+                                                "#........#",
+                                                "#........#",
+                                                "#........#",
+                                                ".#......#.",
+                                                "..#....#..",
+                                                "...####..."};
+
+const std::vector<std::string> referenceDisc = {"...####...",
+                                                "..######..",
+                                                ".########.",
+                                                "##########",
+                                                "##########",
+                                                "##########",
+                                                "##########",
+                                                ".########.",
+                                                "..######..",
+                                                "...####..."};
+
+TEST_F(CanvasTest, EllipseWithClearBrushIsTheReferenceRingWhereverItLies) {
+    canvas.GetBrush().SetStyle(bsClear);
+    for (Point at : {Point{0, 0}, Point{23, 7}, Point{50, 50}}) {
+        surface.fill(pictures::Background);
+        canvas.Ellipse(at.x, at.y, at.x + 10, at.y + 10);
+        EXPECT_EQ(picture(surface, {at.x, at.y, at.x + 10, at.y + 10}), referenceRing);
+        EXPECT_EQ(pictures::countColour(surface, Black), 24);
+    }
+}
+
+TEST_F(CanvasTest, EllipseWithSolidBrushFillsInsideTheRing) {
+    canvas.Ellipse(20, 20, 30, 30);
+    EXPECT_EQ(pictures::countColour(surface, Black), 24);
+    EXPECT_EQ(pictures::countColour(surface, White), 76 - 24);
+}
+
+TEST_F(CanvasTest, EllipseIsClippedToTheSurface) {
+    canvas.GetBrush().SetStyle(bsClear);
+    canvas.Ellipse(55, 55, 65, 65);
+    EXPECT_EQ(picture(surface, {55, 55, 60, 60}), (std::vector<std::string>{"...##",
+                                                                           "..#..",
+                                                                           ".#...",
+                                                                           "#....",
+                                                                           "#...."}));
+    canvas.Ellipse(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+    canvas.Ellipse(-1000000000, 10, 1000000000, 20);
+}
+
+TEST_F(CanvasTest, FloodFillTurnsTheRingIntoTheReferenceDisc) {
+    canvas.GetBrush().SetStyle(bsClear);
+    canvas.Ellipse(45, 45, 55, 55);
+    canvas.GetBrush().SetColor(clBlack);
+    canvas.FloodFill(50, 50, clBlack, fsBorder);
+    EXPECT_EQ(picture(surface, {45, 45, 55, 55}), referenceDisc);
+    EXPECT_EQ(pictures::countColour(surface, Black), 76);
+}
+
+TEST_F(CanvasTest, FloodFillStopsAtALineCrossingTheRing) {
+    canvas.GetBrush().SetStyle(bsClear);
+    canvas.Ellipse(45, 45, 55, 55);
+    canvas.MoveTo(50, 40);
+    canvas.LineTo(50, 60);
+    const int before = pictures::countColour(surface, Black);
+    canvas.GetBrush().SetColor(clBlack);
+    canvas.FloodFill(52, 50, clBlack, fsBorder);
+    EXPECT_EQ(pictures::countColour(surface, Black) - before, 18);
+    EXPECT_EQ(surface.pixel(48, 50), pictures::Background);
+}
+
+TEST_F(CanvasTest, FloodFillOnARingOverAWhiteRectangleLeavesTheRestWhite) {
+    canvas.Rectangle(40, 40, 60, 60);
+    canvas.GetBrush().SetStyle(bsClear);
+    canvas.Ellipse(45, 45, 55, 55);
+    canvas.GetBrush().SetColor(clBlack);
+    canvas.FloodFill(50, 50, clBlack, fsBorder);
+    std::vector<std::string> discOnWhite = referenceDisc;
+    for (auto& row : discOnWhite)
+        std::replace(row.begin(), row.end(), '.', 'w');
+    EXPECT_EQ(picture(surface, {45, 45, 55, 55}), discOnWhite);
+    EXPECT_EQ(pictures::countColour(surface, White), 18 * 18 - 76);
+}
+
+TEST_F(CanvasTest, FloodFillIsHeldByADiagonalGapButNotByAStraightOne) {
+    // A diamond of single pixels meets only at corners: 4-connected, the inside cannot leak.
+    const std::vector<Point> diamond = {{10, 7}, {11, 8}, {12, 9}, {13, 10}, {12, 11}, {11, 12},
+                                        {10, 13}, {9, 12}, {8, 11}, {7, 10}, {8, 9}, {9, 8}};
+    for (Point p : diamond)
+        surface.setPixel(p.x, p.y, Black);
+    canvas.GetBrush().SetColor(clWhite);
+    canvas.FloodFill(10, 10, clBlack, fsBorder);
+    EXPECT_EQ(pictures::countColour(surface, White), 13);
+
+    surface.setPixel(13, 10, pictures::Background); // Now a gap straight across.
+    canvas.FloodFill(10, 10, clBlack, fsBorder);
+    EXPECT_EQ(pictures::countColour(surface, White), 60 * 60 - 11);
+}
+
+TEST_F(CanvasTest, FloodFillStartingOnTheBorderColourOrOutsideDoesNothing) {
+    canvas.MoveTo(0, 30);
+    canvas.LineTo(60, 30);
+    canvas.GetBrush().SetColor(clWhite);
+    canvas.FloodFill(10, 30, clBlack, fsBorder);
+    canvas.FloodFill(-1, 10, clBlack, fsBorder);
+    canvas.FloodFill(60, 10, clBlack, fsBorder);
+    canvas.FloodFill(INT_MAX, INT_MIN, clBlack, fsBorder);
+    EXPECT_EQ(pictures::countColour(surface, White), 0);
+    canvas.FloodFill(10, 10, clBlack, fsBorder);
+    EXPECT_EQ(pictures::countColour(surface, White), 60 * 30);
+}
+
+TEST_F(CanvasTest, FloodFillSurfaceStyleFillsTheRegionOfOneColour) {
+    canvas.Rectangle(10, 10, 20, 20);
+    canvas.GetBrush().SetColor(clBlack);
+    canvas.FloodFill(15, 15, clWhite, fsSurface);
+    EXPECT_EQ(pictures::countColour(surface, Black), 100);
+}
+
+struct LineCase {
+    const char* name;
+    std::vector<Point> path; // MoveTo the first, LineTo the others
+    int pixels;
+    std::vector<Point> drawn;
+    std::vector<Point> notDrawn;
+};
+
+class LineTest : public CanvasTest, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(LineTest, LeavesOutTheLastPixel) {
+    const LineCase& c = GetParam();
+    Surface big{100, 100, pictures::Background};
+    TCanvas bigCanvas{big};
+    bigCanvas.MoveTo(c.path.front().x, c.path.front().y);
+    for (std::size_t i = 1; i < c.path.size(); ++i)
+        bigCanvas.LineTo(c.path[i].x, c.path[i].y);
+    EXPECT_EQ(pictures::countColour(big, Black), c.pixels);
+    for (Point p : c.drawn)
+        EXPECT_EQ(big.pixel(p.x, p.y), Black) << p.x << "," << p.y;
+    for (Point p : c.notDrawn)
+        EXPECT_EQ(big.pixel(p.x, p.y), pictures::Background) << p.x << "," << p.y;
+    EXPECT_EQ(bigCanvas.GetPenPos(), c.path.back());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, LineTest,
+    ::testing::Values(
+        LineCase{"rightThenDown", {{20, 30}, {70, 30}, {70, 80}}, 100, {{20, 30}, {70, 30}, {70, 79}}, {{70, 80}}},
+        LineCase{"zeroLengthThenDown", {{30, 30}, {30, 30}, {30, 60}}, 30, {{30, 30}, {30, 59}}, {{30, 60}}},
+        LineCase{"leftThenUp", {{90, 90}, {40, 90}, {40, 40}}, 100, {{90, 90}, {40, 90}, {40, 41}}, {{40, 40}}},
+        LineCase{"diagonal", {{10, 10}, {20, 20}}, 10, {{10, 10}, {19, 19}}, {{20, 20}}},
+        LineCase{"single", {{5, 5}, {6, 5}}, 1, {{5, 5}}, {{6, 5}}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(CanvasTest, ALineAndItsReverseShareTheirInnerPixels) {
+    for (Point end : {Point{57, 13}, Point{3, 40}, Point{31, 2}, Point{20, 55}}) {
+        Surface forward{60, 60, pictures::Background};
+        Surface backward{60, 60, pictures::Background};
+        TCanvas a{forward};
+        TCanvas b{backward};
+        a.MoveTo(10, 20);
+        a.LineTo(end.x, end.y);
+        b.MoveTo(end.x, end.y);
+        b.LineTo(10, 20);
+        forward.setPixel(end.x, end.y, Black);
+        backward.setPixel(10, 20, Black);
+        EXPECT_EQ(picture(forward, forward.bounds()), picture(backward, backward.bounds()))
+            << end.x << "," << end.y;
+    }
+}
+
+TEST_F(CanvasTest, LinesFarOutsideAreClippedQuickly) {
+    canvas.MoveTo(INT_MIN, 30);
+    canvas.LineTo(INT_MAX, 30);
+    EXPECT_EQ(pictures::countColour(surface, Black), 60);
+    canvas.MoveTo(INT_MIN, INT_MIN);
+    canvas.LineTo(INT_MAX, INT_MAX);
+    canvas.LineTo(INT_MIN, INT_MAX);
+    EXPECT_EQ(canvas.GetPenPos(), (Point{INT_MIN, INT_MAX}));
+}
+
+TEST_F(CanvasTest, ReportsWhatEachCallChanged) {
+    std::vector<Rect> changes;
+    canvas.onChanged = [&](Rect r) { changes.push_back(r); };
+    canvas.Rectangle(10, 10, 25, 20);
+    canvas.MoveTo(0, 0);
+    canvas.LineTo(5, 0);
+    canvas.FloodFill(30, 30, clBlack, fsBorder);
+    canvas.Rectangle(100, 100, 120, 120);
+    ASSERT_EQ(changes.size(), 3U);
+    EXPECT_EQ(changes[0], (Rect{10, 10, 25, 20}));
+    EXPECT_EQ(changes[1], (Rect{0, 0, 5, 1}));
+    EXPECT_EQ(changes[2], surface.bounds());
+}
+
+} // namespace
