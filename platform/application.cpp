@@ -37,12 +37,17 @@ TApplication* Application = &theApplication;
 struct TApplication::Impl {
     std::unique_ptr<QApplication> ownQt; // Empty when someone else made Qt's application.
     std::vector<std::unique_ptr<TForm>> forms;
-    bool running = false;
 };
 
 TApplication::TApplication() : impl_(std::make_unique<Impl>()) {}
 
-TApplication::~TApplication() = default;
+TApplication::~TApplication() {
+    // By now the process is ending and Qt's own globals may be gone: what Run did not take
+    // down is left to the system.
+    for (auto& form : impl_->forms)
+        (void)form.release();
+    (void)impl_->ownQt.release();
+}
 
 void TApplication::Initialize() {
     if (QApplication::instance())
@@ -66,9 +71,10 @@ void TApplication::Run() {
     if (!main)
         return;
     main->Show();
-    impl_->running = true;
     QApplication::exec();
-    impl_->running = false;
+    // Take the windows down while Qt is still whole.
+    ReleaseForms();
+    impl_->ownQt.reset();
 }
 
 void TApplication::FormClosed(TForm& form) {
@@ -76,53 +82,59 @@ void TApplication::FormClosed(TForm& form) {
         QCoreApplication::quit();
 }
 
-void TApplication::ShowException(const Exception& error) noexcept {
+void TApplication::ShowException(const Exception& error) noexcept { showError(error.Message(), true); }
+
+void TApplication::showError(const std::string& message, bool wait) noexcept {
     try {
         if (!QApplication::instance()) {
-            std::fprintf(stderr, "%s: %s\n", title_.c_str(), error.Message().c_str());
+            std::fprintf(stderr, "%s: %s\n", title_.c_str(), message.c_str());
             return;
         }
         TForm* main = GetMainForm();
         QWidget* parent = main ? main->impl().window : nullptr;
-        auto* box = new QMessageBox(QMessageBox::Critical, toQString(title_),
-                                    toQString(error.Message()), QMessageBox::Ok, parent);
+        auto* box = new QMessageBox(QMessageBox::Critical, toQString(title_), toQString(message),
+                                    QMessageBox::Ok, parent);
         box->setTextFormat(Qt::PlainText);
         box->setObjectName("errorBox");
-        if (impl_->running) {
-            // Modal, but without a loop of its own: the press that failed is already over.
-            box->setAttribute(Qt::WA_DeleteOnClose);
-            box->setWindowModality(Qt::ApplicationModal);
-            box->show();
-        } else {
+        if (wait) {
             box->exec();
             delete box;
+            return;
         }
+        // Modal, but without a loop of its own: the event that failed is already over.
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::ApplicationModal);
+        box->show();
     } catch (...) {
         // The error display itself failed (most likely out of memory): the console is all
         // that is left, and the program goes on.
-        std::fprintf(stderr, "%s: %s\n", title_.c_str(), error.what());
+        std::fputs("scatter: an error could not be shown\n", stderr);
     }
 }
 
 void TApplication::Dispatch(const std::function<void()>& work) noexcept {
-    std::string message;
     try {
-        work();
-        return;
-    } catch (const Exception& error) {
-        message = error.Message();
-    } catch (const std::exception& error) {
-        message = error.what();
+        try {
+            work();
+        } catch (const Exception& error) {
+            showErrorLater(error.Message());
+        } catch (const std::exception& error) {
+            showErrorLater(error.what());
+        } catch (...) {
+            showErrorLater("An unexpected error occurred.");
+        }
     } catch (...) {
-        message = "An unexpected error occurred.";
-    }
-    try {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [this, message] { ShowException(Exception(message)); }, Qt::QueuedConnection);
-    } catch (...) {
-        std::fprintf(stderr, "%s: %s\n", title_.c_str(), message.c_str());
+        // Not even the message could be kept; the program still goes on.
+        std::fputs("scatter: an error could not be shown\n", stderr);
     }
 }
+
+void TApplication::showErrorLater(const std::string& message) {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [this, message] { showError(message, false); },
+        Qt::QueuedConnection);
+}
+
+void TApplication::ReleaseForms() { impl_->forms.clear(); }
 
 } // namespace vcl

@@ -25,7 +25,7 @@ public:
     }
     // Shows the main form and runs the event loop until that form closes.
     void Run();
-    // Tells the user of an error in a message box over the main form.
+    // Tells the user of an error in a message box over the main form, and waits for OK.
     void ShowException(const Exception& error) noexcept;
 
     // Runs the work of one event. An exception that escapes it is shown once the event is
@@ -34,9 +34,13 @@ public:
     void FormClosed(TForm& form);
     [[nodiscard]] TForm* GetMainForm() const;
     [[nodiscard]] const std::string& GetTitle() const { return title_; }
+    // Destroys every form; the next form created becomes the main form.
+    void ReleaseForms();
 
 private:
     void adoptForm(std::unique_ptr<TForm> form);
+    void showError(const std::string& message, bool wait) noexcept;
+    void showErrorLater(const std::string& message);
 
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -2,6 +2,7 @@
 #include "platform/sysutils.h"
 #include "platform/system.h"
 #include "pictures.h"
+#include "model.h"
 #include "recording.h"
 
 #include <gtest/gtest.h>
@@ -39,31 +40,7 @@ struct FieldTest : ::testing::Test {
     RecordingCanvas canvas;
 };
 
-// What the rules give for a run of rectangle STARTs from the generator's start: the anchors
-// in order, drawn and rejected alike.
-struct ModelRun {
-    std::vector<vcl::Point> anchors;
-    int rejected = 0;
-};
-
-ModelRun modelRectangles(vcl::RandomGenerator& generator, int count) {
-    auto grid = std::make_unique<Field>();
-    auto cell = [&] { return generator.next() % 480 + 1; };
-    ModelRun run;
-    while (static_cast<int>(run.anchors.size()) < count) {
-        const int a = cell();
-        const int b = cell();
-        if (grid->grid[a][b] != 0) {
-            ++run.rejected;
-            continue;
-        }
-        run.anchors.push_back({a, b});
-        for (int j = 0; j < 17; ++j)
-            for (int k = 0; k < 12; ++k)
-                grid->grid[a + j][b + k] = 1;
-    }
-    return run;
-}
+using model::modelRectangles;
 
 TEST_F(FieldTest, RandomCellStaysWithinOneTo480) {
     int low = INT_MAX, high = INT_MIN;
@@ -106,7 +83,7 @@ TEST_P(AcceptedRectangles, DrawExactlyTheCountAtFreeAnchorsAndMarkTheirFootprint
     int rejectedInAll = 0;
     // Several fields in a row, so that some draws land on taken cells and are drawn again.
     for (int round = 0; round < 20; ++round) {
-        const ModelRun expected = modelRectangles(generator, count);
+        const model::ModelRun expected = modelRectangles(generator, count);
         rejectedInAll += expected.rejected;
         canvas.calls.clear();
         rectangles(std::to_string(count));

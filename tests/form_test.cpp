@@ -1,0 +1,376 @@
+// The real form and its widgets on Qt's offscreen platform, driven as a user drives them.
+
+#include "model.h"
+#include "pictures.h"
+#include "platform/application.h"
+#include "platform/canvas.h"
+#include "platform/system.h"
+#include "ui/Unit1.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRawFont>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+using pictures::Background;
+using pictures::Black;
+using pictures::White;
+
+QWidget* window() { return Form1->in1->widget()->window(); }
+
+void type(vcl::TEdit* edit, const QString& text) {
+    auto* line = static_cast<QLineEdit*>(edit->widget());
+    QTest::mouseClick(line, Qt::LeftButton);
+    line->selectAll();
+    QTest::keyClick(line, Qt::Key_Delete);
+    QTest::sendKeyEvent(QTest::Click, line, Qt::Key_unknown, text, Qt::NoModifier);
+}
+
+void click(vcl::TButton* button) {
+    QTest::mouseClick(button->widget(), Qt::LeftButton);
+    QCoreApplication::processEvents(); // Lets a queued error box come up.
+}
+
+QString shown(vcl::TLabel* label) { return static_cast<QLabel*>(label->widget())->text(); }
+
+QMessageBox* errorBox() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+            return box;
+    return nullptr;
+}
+
+void dismissErrorBox() {
+    if (QMessageBox* box = errorBox()) {
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+}
+
+// Pixels of the drawing surface left of the control column, as a fresh canvas would draw them.
+struct Expected {
+    Expected() : canvas(surface) {}
+    vcl::Surface surface{792, 566, Background};
+    vcl::TCanvas canvas;
+};
+
+bool sameField(const vcl::Surface& a, const vcl::Surface& b) {
+    for (int y = 0; y < 566; ++y)
+        for (int x = 0; x < 680; ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return false;
+    return true;
+}
+
+class FormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Field1 = field::Field{};
+        vcl::resetRandom();
+        vcl::Application->CreateForm(Form1);
+        Form1->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+    }
+    void TearDown() override {
+        dismissErrorBox();
+        vcl::Application->ReleaseForms();
+        Form1 = nullptr;
+    }
+    const vcl::Surface& surface() const { return Form1->GetSurface(); }
+};
+
+TEST_F(FormTest, StartsEmptyWithTheFocusInTheRectangleCount) {
+    EXPECT_EQ(window()->windowTitle(), "Form1");
+    EXPECT_EQ(window()->size(), QSize(792, 566));
+    EXPECT_EQ(Form1->in1->GetText(), "");
+    EXPECT_EQ(Form1->in2->GetText(), "");
+    EXPECT_EQ(shown(Form1->out1), "");
+    EXPECT_EQ(shown(Form1->out2), "");
+    EXPECT_EQ(pictures::countColour(surface(), Background), 792 * 566);
+    EXPECT_EQ(QApplication::focusWidget(), Form1->in1->widget());
+}
+
+struct Layout {
+    const char* name;
+    QRect geometry;
+    QString text;
+};
+
+TEST_F(FormTest, ControlsStandWhereTheLayoutPutsThem) {
+    const Layout layout[] = {
+        {"Label1", {680, 24, 88, 16}, "矩形數30-50"}, {"in1", {696, 56, 49, 21}, ""},
+        {"out1", {680, 88, 8, 16}, ""},               {"Button1", {680, 112, 75, 25}, "START"},
+        {"Label2", {680, 176, 56, 16}, "點數2-5"},    {"in2", {696, 208, 49, 21}, ""},
+        {"out2", {680, 240, 8, 16}, ""},              {"Button3", {680, 272, 75, 25}, "START"},
+        {"Button4", {680, 384, 75, 25}, "RUN"},       {"Button2", {680, 504, 75, 25}, "END"},
+    };
+    for (const Layout& control : layout) {
+        auto* w = window()->findChild<QWidget*>(control.name);
+        ASSERT_NE(w, nullptr) << control.name;
+        EXPECT_EQ(w->geometry(), control.geometry) << control.name;
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            EXPECT_EQ(label->text(), control.text);
+        }
+        if (auto* button = qobject_cast<QPushButton*>(w)) {
+            EXPECT_EQ(button->text(), control.text);
+        }
+    }
+}
+
+TEST_F(FormTest, CaptionsUseAKaiFaceThatHoldsEveryGlyph) {
+    for (vcl::TLabel* label : {Form1->Label1, Form1->Label2, Form1->out1, Form1->out2}) {
+        const QFont font = label->widget()->font();
+        EXPECT_TRUE(QFontInfo(font).family().startsWith("AR PL")) << QFontInfo(font).family().toStdString();
+        EXPECT_EQ(QFontInfo(font).pixelSize(), 16);
+        const QRawFont raw = QRawFont::fromFont(font);
+        for (QChar c : QString("矩形數30-50點數2-5錯誤ok"))
+            EXPECT_TRUE(raw.supportsCharacter(c)) << QString(c).toStdString();
+    }
+    EXPECT_EQ(QFontInfo(Form1->in1->widget()->font()).family(), "Liberation Sans");
+    EXPECT_EQ(QFontInfo(Form1->Button1->widget()->font()).pixelSize(), 11);
+}
+
+TEST_F(FormTest, TabRunsThroughTheControlsWithEndThird) {
+    const std::vector<QWidget*> order = {Form1->in1->widget(),     Form1->Button1->widget(),
+                                         Form1->Button2->widget(), Form1->Button3->widget(),
+                                         Form1->in2->widget(),     Form1->Button4->widget(),
+                                         Form1->in1->widget()};
+    for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+        ASSERT_EQ(QApplication::focusWidget(), order[i]) << i;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), order.back());
+}
+
+TEST_F(FormTest, AcceptedRectangleCountShowsOkAndDrawsExactlyThoseRectangles) {
+    vcl::RandomGenerator generator;
+    for (const char* count : {"40", "30", "50"}) {
+        type(Form1->in1, count);
+        click(Form1->Button1);
+        EXPECT_EQ(shown(Form1->out1), "ok");
+        EXPECT_EQ(Form1->out1->GetBounds().width(), 16);
+        Expected expected;
+        for (vcl::Point a : model::modelRectangles(generator, std::stoi(count)).anchors)
+            expected.canvas.Rectangle(a.x + 50, a.y + 50, a.x + 65, a.y + 60);
+        EXPECT_TRUE(sameField(surface(), expected.surface)) << count;
+    }
+}
+
+TEST_F(FormTest, RejectedRectangleCountShowsTheErrorVerdictOverAnEmptyField) {
+    type(Form1->in1, "40");
+    click(Form1->Button1);
+    for (const char* count : {"29", "51"}) {
+        type(Form1->in1, count);
+        click(Form1->Button1);
+        EXPECT_EQ(shown(Form1->out1), "錯誤");
+        EXPECT_EQ(Form1->out1->GetBounds().width(), 32);
+        EXPECT_EQ(pictures::countColour(surface(), Background), 792 * 566);
+        EXPECT_EQ(Field1.takenCells(), 0);
+    }
+}
+
+TEST_F(FormTest, TextThatIsNoNumberBringsUpTheErrorBoxAndTheFormRunsOn) {
+    type(Form1->in1, "40");
+    click(Form1->Button1);
+    for (vcl::TEdit* edit : {Form1->in1, Form1->in2}) {
+        type(edit, "abc");
+        click(edit == Form1->in1 ? Form1->Button1 : Form1->Button3);
+        QMessageBox* box = errorBox();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), "'abc' is not a valid integer value.");
+        EXPECT_EQ(box->parentWidget(), window());
+        EXPECT_TRUE(box->isModal());
+        dismissErrorBox();
+        EXPECT_EQ(errorBox(), nullptr);
+    }
+    // What ran before the conversion stays done: the field is erased and the verdict empty.
+    EXPECT_EQ(pictures::countColour(surface(), Background), 792 * 566);
+    EXPECT_EQ(shown(Form1->out1), "");
+    type(Form1->in1, "30");
+    click(Form1->Button1);
+    EXPECT_EQ(shown(Form1->out1), "ok");
+}
+
+TEST_F(FormTest, EmptyEntriesBringUpTheErrorBox) {
+    click(Form1->Button1);
+    ASSERT_NE(errorBox(), nullptr);
+    EXPECT_EQ(errorBox()->text(), "'' is not a valid integer value.");
+}
+
+TEST_F(FormTest, SpaceOnAFocusedButtonPressesIt) {
+    type(Form1->in1, "35");
+    Form1->Button1->widget()->setFocus();
+    QTest::keyClick(Form1->Button1->widget(), Qt::Key_Space);
+    EXPECT_EQ(shown(Form1->out1), "ok");
+}
+
+// The black pixels of a disc, as a mask over its 10 x 10 box.
+const std::vector<std::string> disc = {"...####...", "..######..", ".########.", "##########",
+                                       "##########", "##########", "##########", ".########.",
+                                       "..######..", "...####..."};
+
+TEST_F(FormTest, PointsAreNumberedBlackDiscsOffTheRectangles) {
+    type(Form1->in1, "40");
+    click(Form1->Button1);
+    const field::Field rectanglesOnly = Field1;
+    type(Form1->in2, "5");
+    click(Form1->Button3);
+    EXPECT_EQ(shown(Form1->out2), "ok");
+    for (std::size_t n = 1; n <= 5; ++n) {
+        const int x = Field1.pointX[n] + 50;
+        const int y = Field1.pointY[n] + 50;
+        EXPECT_TRUE(rectanglesOnly.isFree(Field1.pointX[n], Field1.pointY[n]));
+        for (int j = 0; j < 10; ++j)
+            for (int i = 0; i < 10; ++i)
+                if (disc[static_cast<std::size_t>(j)][static_cast<std::size_t>(i)] == '#') {
+                    EXPECT_EQ(surface().pixel(x - 5 + i, y - 5 + j), Black) << "point " << n;
+                }
+        // The number's ink lies in its cell, 10 pixels left of the disc.
+        int ink = 0;
+        for (int j = y - 8; j < y + 7; ++j)
+            for (int i = x - 15; i < x - 6; ++i)
+                ink += surface().pixel(i, j) == Black;
+        EXPECT_GT(ink, 8) << "point " << n;
+    }
+}
+
+TEST_F(FormTest, NumberOneIsTheClassicGlyphOnATransparentBackground) {
+    Form1->GetCanvas().Rectangle(40, 30, 120, 90); // White under the text: it must stay white.
+    Form1->GetCanvas().GetFont().SetSize(10);
+    Form1->GetCanvas().GetBrush().SetStyle(vcl::bsClear);
+    Form1->GetCanvas().TextOut(60, 50, "1");
+    vcl::Rect ink{1000, 1000, -1, -1};
+    int white = 0;
+    for (int y = 31; y < 89; ++y)
+        for (int x = 41; x < 119; ++x) {
+            const vcl::Rgb p = surface().pixel(x, y);
+            ASSERT_TRUE(p == Black || p == White) << "smoothed pixel at " << x << "," << y;
+            if (p == Black)
+                ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x + 1),
+                       std::max(ink.bottom, y + 1)};
+            white += p == White;
+        }
+    EXPECT_EQ(ink, (vcl::Rect{61, 53, 66, 62}));
+    EXPECT_GT(white, 78 * 58 - 30);
+}
+
+TEST_F(FormTest, RejectedPointCountsDrawNothing) {
+    type(Form1->in1, "40");
+    click(Form1->Button1);
+    const std::vector<std::uint32_t> before(surface().data(), surface().data() + 792 * 566);
+    for (const char* count : {"1", "6"}) {
+        type(Form1->in2, count);
+        click(Form1->Button3);
+        EXPECT_EQ(shown(Form1->out2), "錯誤");
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), surface().data()));
+    }
+}
+
+// The pixels of the L-lines joining the points of the field in number order.
+std::set<std::pair<int, int>> lPixels(const field::Field& f) {
+    std::set<std::pair<int, int>> pixels;
+    for (std::size_t i = 2; i <= 5; ++i) {
+        const int x0 = f.pointX[i - 1] + 50, y0 = f.pointY[i - 1] + 50;
+        const int x1 = f.pointX[i] + 50, y1 = f.pointY[i] + 50;
+        for (int x = std::min(x0, x1); x <= std::max(x0, x1); ++x)
+            if (x != x1)
+                pixels.insert({x, y0});
+        for (int y = std::min(y0, y1); y <= std::max(y0, y1); ++y)
+            if (y != y1)
+                pixels.insert({x1, y});
+        if (x0 != x1 || y0 != y1)
+            pixels.insert({x1, y0});
+    }
+    return pixels;
+}
+
+TEST_F(FormTest, RunJoinsThePointsAndStillDoesSoOverANewField) {
+    type(Form1->in1, "40");
+    click(Form1->Button1);
+    type(Form1->in2, "5");
+    click(Form1->Button3);
+    click(Form1->Button4);
+    for (auto [x, y] : lPixels(Field1))
+        ASSERT_EQ(surface().pixel(x, y), Black) << x << "," << y;
+
+    click(Form1->Button1); // A new field of black rectangles; the discs are gone.
+    const std::vector<std::uint32_t> field(surface().data(), surface().data() + 792 * 566);
+    click(Form1->Button4);
+    int changed = 0;
+    for (std::size_t i = 0; i < field.size(); ++i)
+        changed += field[i] != surface().data()[i];
+    EXPECT_GT(changed, 0);
+    for (auto [x, y] : lPixels(Field1))
+        ASSERT_EQ(surface().pixel(x, y), Black) << x << "," << y;
+    EXPECT_EQ(pictures::countColour(surface(), White), 0) << "rectangles after points are black";
+}
+
+TEST_F(FormTest, AResizeErasesTheDrawingAndKeepsTheControls) {
+    type(Form1->in1, "40");
+    click(Form1->Button1);
+    window()->resize(700, 560);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(surface().width(), 700);
+    EXPECT_EQ(pictures::countColour(surface(), Background), 700 * 560);
+    EXPECT_EQ(shown(Form1->out1), "ok");
+    EXPECT_TRUE(Form1->Button1->widget()->isVisible());
+}
+
+TEST_F(FormTest, TheWindowShowsTheSurface) {
+    type(Form1->in1, "40");
+    click(Form1->Button1);
+    QTest::qWait(20);
+    const QImage screen = window()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int differences = 0;
+    for (int y = 0; y < 566; ++y)
+        for (int x = 0; x < 680; ++x)
+            differences += screen.pixel(x, y) != surface().pixel(x, y).value;
+    EXPECT_EQ(differences, 0);
+}
+
+TEST_F(FormTest, EndClosesTheWindow) {
+    click(Form1->Button2);
+    EXPECT_FALSE(window()->isVisible());
+}
+
+struct Throw {
+    const char* name;
+    std::function<void()> raise;
+    QString shown;
+};
+
+TEST_F(FormTest, AnyExceptionFromAHandlerIsShownAndTheProgramRunsOn) {
+    const Throw throws[] = {
+        {"Exception", [] { throw vcl::Exception("broken"); }, "broken"},
+        {"bad_alloc", [] { throw std::bad_alloc(); }, "std::bad_alloc"},
+        {"int", [] { throw 42; }, "An unexpected error occurred."},
+    };
+    for (const Throw& t : throws) {
+        Form1->Button4->OnClick = [&](vcl::TObject*) { t.raise(); };
+        click(Form1->Button4);
+        ASSERT_NE(errorBox(), nullptr) << t.name;
+        EXPECT_EQ(errorBox()->text(), t.shown);
+        dismissErrorBox();
+    }
+    type(Form1->in1, "30");
+    click(Form1->Button1);
+    EXPECT_EQ(shown(Form1->out1), "ok");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    vcl::Application->Initialize();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
