@@ -1,7 +1,7 @@
 #include "field.h"
 
-#include "platform/sysutils.h"
 #include "platform/system.h"
+#include "platform/sysutils.h"
 
 #include <algorithm>
 #include <string>
@@ -26,7 +26,9 @@ int Field::takenCells() const {
     return taken;
 }
 
-int randomCell() { return vcl::_lrand() % CellRange + 1; }
+int randomCell() {
+    return vcl::_lrand() % CellRange + 1;
+}
 
 void scatterRectangles(Field& field, vcl::TControl& form, vcl::TCanvas& canvas,
                        const vcl::TControl& entry, vcl::TControl& verdict) {
@@ -47,8 +49,7 @@ void scatterRectangles(Field& field, vcl::TControl& form, vcl::TCanvas& canvas,
             b = randomCell();
         } while (!field.isFree(a, b));
         const vcl::Point corner = cellPixel(a, b);
-        canvas.Rectangle(corner.x, corner.y, corner.x + RectangleWidth,
-                         corner.y + RectangleHeight);
+        canvas.Rectangle(corner.x, corner.y, corner.x + RectangleWidth, corner.y + RectangleHeight);
         field.markFootprint(a, b);
     }
 }

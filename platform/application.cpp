@@ -60,7 +60,9 @@ void TApplication::Initialize() {
     QApplication::setQuitOnLastWindowClosed(false); // The main form alone decides.
 }
 
-void TApplication::adoptForm(std::unique_ptr<TForm> form) { impl_->forms.push_back(std::move(form)); }
+void TApplication::adoptForm(std::unique_ptr<TForm> form) {
+    impl_->forms.push_back(std::move(form));
+}
 
 TForm* TApplication::GetMainForm() const {
     return impl_->forms.empty() ? nullptr : impl_->forms.front().get();
@@ -82,7 +84,9 @@ void TApplication::FormClosed(TForm& form) {
         QCoreApplication::quit();
 }
 
-void TApplication::ShowException(const Exception& error) noexcept { showError(error.Message(), true); }
+void TApplication::ShowException(const Exception& error) noexcept {
+    showError(error.Message(), true);
+}
 
 void TApplication::showError(const std::string& message, bool wait) noexcept {
     try {
@@ -135,6 +139,8 @@ void TApplication::showErrorLater(const std::string& message) {
         Qt::QueuedConnection);
 }
 
-void TApplication::ReleaseForms() { impl_->forms.clear(); }
+void TApplication::ReleaseForms() {
+    impl_->forms.clear();
+}
 
 } // namespace vcl

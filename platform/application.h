@@ -11,7 +11,7 @@ namespace vcl {
 
 // The program's application object: the window system, its forms and the event loop.
 class TApplication {
-public:
+  public:
     TApplication();
     ~TApplication();
 
@@ -37,7 +37,7 @@ public:
     // Destroys every form; the next form created becomes the main form.
     void ReleaseForms();
 
-private:
+  private:
     void adoptForm(std::unique_ptr<TForm> form);
     void showError(const std::string& message, bool wait) noexcept;
     void showErrorLater(const std::string& message);

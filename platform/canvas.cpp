@@ -47,7 +47,7 @@ long long isqrt(std::uint64_t n) {
 // doubled coordinates about the box centre that is 4X²B² + 4Y²A² <= A²B², A = 2w - 1,
 // B = 2h - 1. That gives the classic 10 x 10 disc of 76 pixels.
 class EllipseRows {
-public:
+  public:
     EllipseRows(long long w, long long h) : w_(w), h_(h) {}
 
     // The pixels of row j (0 .. h - 1) as offsets from the box's left edge.
@@ -69,7 +69,8 @@ public:
             const long double room = 1.0L - 4.0L * ratio * ratio;
             if (room < 0)
                 return {};
-            xMax = static_cast<long long>(std::floor(static_cast<long double>(a) / 2 * std::sqrt(room)));
+            xMax = static_cast<long long>(
+                std::floor(static_cast<long double>(a) / 2 * std::sqrt(room)));
         }
         // X = 2i + 1 - w, so X has the parity of w + 1.
         if ((xMax - (w_ + 1)) % 2 != 0)
@@ -79,7 +80,7 @@ public:
         return {(w_ - 1 - xMax) / 2, (w_ - 1 + xMax) / 2};
     }
 
-private:
+  private:
     long long w_;
     long long h_;
 };
@@ -101,7 +102,8 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
     const Rgb ink = colorToRgb(pen_.GetColor());
     Rect area;
     if (brush_.GetStyle() != bsClear && r - l >= 2 && b - t >= 2)
-        area = area.united(fillBox(surface_, l + 1, t + 1, r - 1, b - 1, colorToRgb(brush_.GetColor())));
+        area = area.united(
+            fillBox(surface_, l + 1, t + 1, r - 1, b - 1, colorToRgb(brush_.GetColor())));
     area = area.united(fillBox(surface_, l, t, r, t, ink));
     area = area.united(fillBox(surface_, l, b, r, b, ink));
     area = area.united(fillBox(surface_, l, t, l, b, ink));
@@ -154,11 +156,15 @@ void TCanvas::FloodFill(int x, int y, TColor colour, TFillStyle style) {
 
     const int width = surface_.width();
     const Rgb paint = colorToRgb(brush_.GetColor());
-    std::vector<bool> seen(static_cast<std::size_t>(width) * static_cast<std::size_t>(surface_.height()));
+    std::vector<bool> seen(static_cast<std::size_t>(width) *
+                           static_cast<std::size_t>(surface_.height()));
     auto index = [width](int px, int py) {
-        return static_cast<std::size_t>(py) * static_cast<std::size_t>(width) + static_cast<std::size_t>(px);
+        return static_cast<std::size_t>(py) * static_cast<std::size_t>(width) +
+               static_cast<std::size_t>(px);
     };
-    auto open = [&](int px, int py) { return !seen[index(px, py)] && belongs(surface_.pixel(px, py)); };
+    auto open = [&](int px, int py) {
+        return !seen[index(px, py)] && belongs(surface_.pixel(px, py));
+    };
 
     // Scanline fill: each stacked seed grows into a whole row span, then seeds the rows
     // above and below it. Only pixels of the region are ever visited.
@@ -194,10 +200,13 @@ void TCanvas::FloodFill(int x, int y, TColor colour, TFillStyle style) {
 
 void TCanvas::TextOut(int x, int y, std::string_view text) {
     if (textPainter_)
-        changed(textPainter_->paint(surface_, {x, y}, text, font_, brush_).intersected(surface_.bounds()));
+        changed(textPainter_->paint(surface_, {x, y}, text, font_, brush_)
+                    .intersected(surface_.bounds()));
 }
 
-void TCanvas::MoveTo(int x, int y) { penPos_ = {x, y}; }
+void TCanvas::MoveTo(int x, int y) {
+    penPos_ = {x, y};
+}
 
 void TCanvas::LineTo(int x, int y) {
     const Point from = penPos_;

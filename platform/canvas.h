@@ -11,7 +11,7 @@ namespace vcl {
 // Turns text into pixels for a canvas. The window system supplies one; without it a
 // canvas draws no text.
 class TextPainter {
-public:
+  public:
     virtual ~TextPainter() = default;
     // Writes the text with the top-left corner of its cell at the given point and returns
     // the pixels it may have changed. With a solid brush the cell is filled first.
@@ -23,7 +23,7 @@ public:
 // All rectangles are given as left, top, right, bottom with right and bottom outside, as the
 // calls have always been made. Every call is clipped to the surface.
 class TCanvas {
-public:
+  public:
     explicit TCanvas(Surface& surface, TextPainter* textPainter = nullptr)
         : surface_(surface), textPainter_(textPainter) {}
     virtual ~TCanvas() = default;
@@ -54,7 +54,7 @@ public:
     // Told of every area a call has changed, so the window can show it.
     std::function<void(Rect)> onChanged;
 
-private:
+  private:
     void changed(Rect area);
 
     Surface& surface_;

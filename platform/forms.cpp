@@ -59,15 +59,25 @@ TForm::~TForm() {
     delete impl_->window;
 }
 
-TCanvas& TForm::GetCanvas() { return impl_->canvas; }
+TCanvas& TForm::GetCanvas() {
+    return impl_->canvas;
+}
 
-const Surface& TForm::GetSurface() const { return impl_->surface; }
+const Surface& TForm::GetSurface() const {
+    return impl_->surface;
+}
 
-void TForm::Close() { impl_->window->close(); }
+void TForm::Close() {
+    impl_->window->close();
+}
 
-std::string TForm::GetText() const { return toUtf8(impl_->window->windowTitle()); }
+std::string TForm::GetText() const {
+    return toUtf8(impl_->window->windowTitle());
+}
 
-void TForm::SetText(std::string_view text) { impl_->window->setWindowTitle(toQString(text)); }
+void TForm::SetText(std::string_view text) {
+    impl_->window->setWindowTitle(toQString(text));
+}
 
 void TForm::Refresh() {
     impl_->erase();
@@ -88,7 +98,9 @@ void TForm::SetColor(TColor colour) {
     impl_->erase();
 }
 
-TColor TForm::GetColor() const { return impl_->colour; }
+TColor TForm::GetColor() const {
+    return impl_->colour;
+}
 
 void TForm::SetFont(const TFont& font) {
     impl_->font = font;
@@ -96,7 +108,9 @@ void TForm::SetFont(const TFont& font) {
     impl_->canvas.GetFont() = font;
 }
 
-const TFont& TForm::GetFont() const { return impl_->font; }
+const TFont& TForm::GetFont() const {
+    return impl_->font;
+}
 
 void TForm::adopt(std::unique_ptr<TWidgetControl> control) {
     impl_->controls.push_back(std::move(control));
@@ -108,9 +122,8 @@ void TForm::Show() {
     for (const auto& control : impl_->controls)
         if (control->GetTabOrder() >= 0)
             order.push_back(control.get());
-    std::stable_sort(order.begin(), order.end(), [](auto* a, auto* b) {
-        return a->GetTabOrder() < b->GetTabOrder();
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [](auto* a, auto* b) { return a->GetTabOrder() < b->GetTabOrder(); });
     for (std::size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1]->widget(), order[i]->widget());
     impl_->window->show();

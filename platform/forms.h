@@ -14,7 +14,7 @@ class TWidgetControl;
 // control lies. The surface keeps nothing of its own: a Refresh or a resize erases it to the
 // form's colour.
 class TForm : public TControl {
-public:
+  public:
     TForm();
     ~TForm() override;
 
@@ -49,7 +49,7 @@ public:
     struct Impl;
     [[nodiscard]] Impl& impl() { return *impl_; }
 
-private:
+  private:
     void adopt(std::unique_ptr<TWidgetControl> control);
 
     std::unique_ptr<Impl> impl_;

@@ -11,15 +11,15 @@
 namespace vcl {
 
 class FormWindow final : public QWidget {
-public:
+  public:
     explicit FormWindow(TForm& form);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     TForm& form_;
 };
 

@@ -30,8 +30,12 @@ Rgb colorToRgb(TColor colour) {
     return Rgb::fromRgb(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
 
-int TFont::GetSize() const { return -mulDiv(height_, 72, PixelsPerInch); }
+int TFont::GetSize() const {
+    return -mulDiv(height_, 72, PixelsPerInch);
+}
 
-void TFont::SetSize(int points) { height_ = -mulDiv(points, PixelsPerInch, 72); }
+void TFont::SetSize(int points) {
+    height_ = -mulDiv(points, PixelsPerInch, 72);
+}
 
 } // namespace vcl

@@ -23,16 +23,16 @@ enum TFillStyle { fsSurface, fsBorder };
 
 // Drawing tools keep plain state; the canvas reads them when it draws.
 class TPen {
-public:
+  public:
     [[nodiscard]] TColor GetColor() const { return color_; }
     void SetColor(TColor colour) { color_ = colour; }
 
-private:
+  private:
     TColor color_ = clBlack;
 };
 
 class TBrush {
-public:
+  public:
     [[nodiscard]] TBrushStyle GetStyle() const { return style_; }
     void SetStyle(TBrushStyle style) { style_ = style; }
     [[nodiscard]] TColor GetColor() const { return color_; }
@@ -42,14 +42,14 @@ public:
         style_ = bsSolid;
     }
 
-private:
+  private:
     TBrushStyle style_ = bsSolid;
     TColor color_ = clWhite;
 };
 
 // Sizes are points at 96 pixels per inch; a negative height is the em height in pixels.
 class TFont {
-public:
+  public:
     static constexpr int PixelsPerInch = 96;
 
     TFont() = default;
@@ -69,7 +69,7 @@ public:
 
     bool operator==(const TFont&) const = default;
 
-private:
+  private:
     std::string name_ = "MS Sans Serif";
     int height_ = -11;
     TColor color_ = clWindowText;

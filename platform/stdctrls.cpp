@@ -11,9 +11,15 @@ namespace vcl {
 
 namespace {
 
-QLabel* label(QWidget* w) { return static_cast<QLabel*>(w); }
-QLineEdit* edit(QWidget* w) { return static_cast<QLineEdit*>(w); }
-QPushButton* button(QWidget* w) { return static_cast<QPushButton*>(w); }
+QLabel* label(QWidget* w) {
+    return static_cast<QLabel*>(w);
+}
+QLineEdit* edit(QWidget* w) {
+    return static_cast<QLineEdit*>(w);
+}
+QPushButton* button(QWidget* w) {
+    return static_cast<QPushButton*>(w);
+}
 
 QLabel* newLabel(TForm& owner) {
     auto* l = new QLabel(owner.impl().window);
@@ -42,13 +48,19 @@ Rect TWidgetControl::GetBounds() const {
     return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
 }
 
-void TWidgetControl::SetName(std::string_view name) { widget_->setObjectName(toQString(name)); }
+void TWidgetControl::SetName(std::string_view name) {
+    widget_->setObjectName(toQString(name));
+}
 
-void TWidgetControl::Refresh() { widget_->repaint(); }
+void TWidgetControl::Refresh() {
+    widget_->repaint();
+}
 
 TLabel::TLabel(TForm& owner) : TWidgetControl(newLabel(owner)) {}
 
-std::string TLabel::GetText() const { return toUtf8(label(widget())->text()); }
+std::string TLabel::GetText() const {
+    return toUtf8(label(widget())->text());
+}
 
 void TLabel::SetText(std::string_view text) {
     label(widget())->setText(toQString(text));
@@ -68,7 +80,8 @@ void TLabel::SetFont(const TFont& font) {
 void TLabel::adjustBounds() {
     const QString text = label(widget())->text();
     if (text.isEmpty()) {
-        TWidgetControl::SetBounds(designed_.left, designed_.top, designed_.width(), designed_.height());
+        TWidgetControl::SetBounds(designed_.left, designed_.top, designed_.width(),
+                                  designed_.height());
         return;
     }
     const QFontMetrics metrics(widget()->font());
@@ -78,9 +91,13 @@ void TLabel::adjustBounds() {
 
 TEdit::TEdit(TForm& owner) : TWidgetControl(new QLineEdit(owner.impl().window)) {}
 
-std::string TEdit::GetText() const { return toUtf8(edit(widget())->text()); }
+std::string TEdit::GetText() const {
+    return toUtf8(edit(widget())->text());
+}
 
-void TEdit::SetText(std::string_view text) { edit(widget())->setText(toQString(text)); }
+void TEdit::SetText(std::string_view text) {
+    edit(widget())->setText(toQString(text));
+}
 
 TButton::TButton(TForm& owner) : TWidgetControl(newButton(owner)) {
     QObject::connect(button(widget()), &QPushButton::clicked, [this] {
@@ -91,8 +108,12 @@ TButton::TButton(TForm& owner) : TWidgetControl(newButton(owner)) {
     });
 }
 
-std::string TButton::GetText() const { return toUtf8(button(widget())->text()); }
+std::string TButton::GetText() const {
+    return toUtf8(button(widget())->text());
+}
 
-void TButton::SetText(std::string_view text) { button(widget())->setText(toQString(text)); }
+void TButton::SetText(std::string_view text) {
+    button(widget())->setText(toQString(text));
+}
 
 } // namespace vcl

@@ -15,7 +15,7 @@ class TForm;
 // A control placed on a form at client coordinates. The window system's widget stands
 // behind it; the form owns both.
 class TWidgetControl : public TControl {
-public:
+  public:
     void SetBounds(int left, int top, int width, int height);
     [[nodiscard]] Rect GetBounds() const;
     // The name tests and assistive tools find the control by.
@@ -28,17 +28,17 @@ public:
     // For the layer itself.
     [[nodiscard]] QWidget* widget() const { return widget_; }
 
-protected:
+  protected:
     explicit TWidgetControl(QWidget* widget) : widget_(widget) {}
 
-private:
+  private:
     QWidget* widget_;
     int tabOrder_ = -1;
 };
 
 // A caption that sizes itself to its text; while empty it keeps the size it was given.
 class TLabel final : public TWidgetControl {
-public:
+  public:
     explicit TLabel(TForm& owner);
 
     [[nodiscard]] std::string GetText() const override;
@@ -47,7 +47,7 @@ public:
     // A font of the label's own, in place of the form's.
     void SetFont(const TFont& font);
 
-private:
+  private:
     void adjustBounds();
 
     Rect designed_;
@@ -55,7 +55,7 @@ private:
 
 // A one-line text entry.
 class TEdit final : public TWidgetControl {
-public:
+  public:
     explicit TEdit(TForm& owner);
 
     [[nodiscard]] std::string GetText() const override;
@@ -64,7 +64,7 @@ public:
 
 // A push button; a click (mouse, or Space while it has the focus) calls OnClick.
 class TButton final : public TWidgetControl {
-public:
+  public:
     explicit TButton(TForm& owner);
 
     [[nodiscard]] std::string GetText() const override;

@@ -4,7 +4,9 @@
 
 namespace vcl {
 
-Surface::Surface(int width, int height, Rgb fill) { reset(width, height, fill); }
+Surface::Surface(int width, int height, Rgb fill) {
+    reset(width, height, fill);
+}
 
 void Surface::reset(int width, int height, Rgb fill) {
     width_ = std::max(width, 0);

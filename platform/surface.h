@@ -10,7 +10,7 @@ namespace vcl {
 // A window-sized pixel buffer, 32 bits a pixel (0xFFRRGGBB), rows top to bottom.
 // Every write is clipped to the buffer, so callers may pass any coordinates.
 class Surface {
-public:
+  public:
     Surface() = default;
     Surface(int width, int height, Rgb fill);
 
@@ -31,7 +31,7 @@ public:
     [[nodiscard]] const std::uint32_t* data() const { return pixels_.data(); }
     [[nodiscard]] int bytesPerLine() const { return width_ * 4; }
 
-private:
+  private:
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint32_t> pixels_;

@@ -15,12 +15,17 @@ std::int32_t RandomGenerator::next() {
     state_ = old * multiplier + increment;
     const auto xorShifted = static_cast<std::uint32_t>(((old >> 18u) ^ old) >> 27u);
     const auto rotation = static_cast<std::uint32_t>(old >> 59u);
-    const std::uint32_t output = (xorShifted >> rotation) | (xorShifted << ((32u - rotation) & 31u));
+    const std::uint32_t output =
+        (xorShifted >> rotation) | (xorShifted << ((32u - rotation) & 31u));
     return static_cast<std::int32_t>(output >> 1);
 }
 
-std::int32_t _lrand() { return processGenerator.next(); }
+std::int32_t _lrand() {
+    return processGenerator.next();
+}
 
-void resetRandom() { processGenerator.reset(); }
+void resetRandom() {
+    processGenerator.reset();
+}
 
 } // namespace vcl

@@ -8,14 +8,14 @@ namespace vcl {
 // so a run of the program always draws the same sequence. The algorithm is PCG32 (O'Neill),
 // defined on unsigned 64-bit arithmetic: the same on every compiler and machine.
 class RandomGenerator {
-public:
+  public:
     static constexpr std::uint64_t initialState = 0x853c49e6748fea9bULL;
 
     // The next number in 0 .. 2^31 - 1.
     [[nodiscard]] std::int32_t next();
     void reset() { state_ = initialState; }
 
-private:
+  private:
     std::uint64_t state_ = initialState;
 };
 

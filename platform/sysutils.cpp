@@ -7,7 +7,9 @@ namespace vcl {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && isBlank(text.front()))
@@ -37,7 +39,8 @@ int StrToInt(std::string_view text) {
         negative = digits.front() == '-';
         digits.remove_prefix(1);
     }
-    const bool allDigits = !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+    const bool allDigits =
+        !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
     long long value = 0;
     if (allDigits) {
         // Accumulate with room to spare, so a long text can only end up too large, never wrap.

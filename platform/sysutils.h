@@ -8,18 +8,18 @@ namespace vcl {
 
 // The family of errors the program reports to its user. The message is UTF-8.
 class Exception : public std::exception {
-public:
+  public:
     explicit Exception(std::string message) : message_(std::move(message)) {}
     [[nodiscard]] const std::string& Message() const { return message_; }
     [[nodiscard]] const char* what() const noexcept override { return message_.c_str(); }
 
-private:
+  private:
     std::string message_;
 };
 
 // A text that does not convert.
 class EConvertError : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 

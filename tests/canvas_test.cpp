@@ -1,5 +1,5 @@
-#include "platform/canvas.h"
 #include "pictures.h"
+#include "platform/canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@ namespace {
 
 using namespace vcl;
 using pictures::Black;
-using pictures::White;
 using pictures::picture;
+using pictures::White;
 
 // A fresh 60 x 60 surface in the form's colour, with a canvas in its start state.
 struct CanvasTest : ::testing::Test {
@@ -57,6 +57,8 @@ TEST_P(RectangleTest, RightAndBottomAreOutside) {
     EXPECT_EQ(picture(surface, {9, 9, 17, 16}), c.expected);
 }
 
+// The expected pictures stay drawn as pictures.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Brushes, RectangleTest,
                          ::testing::Values(
                              RectangleCase{"white", bsSolid, clWhite,
@@ -84,6 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Brushes, RectangleTest,
                                             ".######.",
                                             "........"}}),
                          [](const auto& row) { return std::string(row.param.name); });
+// clang-format on
 
 TEST_F(CanvasTest, RectangleOfTheFieldIsFifteenByTen) {
     canvas.Rectangle(10, 10, 25, 20);
@@ -110,14 +113,17 @@ TEST_F(CanvasTest, EmptyRectangleDrawsNothing) {
 
 TEST_F(CanvasTest, RectangleIsClippedToTheSurface) {
     canvas.Rectangle(-5, -5, 3, 3);
+    // clang-format off
     EXPECT_EQ(picture(surface, {0, 0, 4, 4}), (std::vector<std::string>{"ww#.",
                                                                         "ww#.",
                                                                         "###.",
                                                                         "...."}));
+    // clang-format on
     canvas.Rectangle(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
     EXPECT_EQ(pictures::countColour(surface, White), 60 * 60);
 }
 
+// clang-format off
 const std::vector<std::string> referenceRing = {"...####...",
                                                 "..#....#..",
                                                 ".#......#.",
@@ -139,6 +145,7 @@ const std::vector<std::string> referenceDisc = {"...####...",
                                                 ".########.",
                                                 "..######..",
                                                 "...####..."};
+// clang-format on
 
 TEST_F(CanvasTest, EllipseWithClearBrushIsTheReferenceRingWhereverItLies) {
     canvas.GetBrush().SetStyle(bsClear);
@@ -159,11 +166,13 @@ TEST_F(CanvasTest, EllipseWithSolidBrushFillsInsideTheRing) {
 TEST_F(CanvasTest, EllipseIsClippedToTheSurface) {
     canvas.GetBrush().SetStyle(bsClear);
     canvas.Ellipse(55, 55, 65, 65);
+    // clang-format off
     EXPECT_EQ(picture(surface, {55, 55, 60, 60}), (std::vector<std::string>{"...##",
                                                                            "..#..",
                                                                            ".#...",
                                                                            "#....",
                                                                            "#...."}));
+    // clang-format on
     canvas.Ellipse(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
     canvas.Ellipse(-1000000000, 10, 1000000000, 20);
 }
@@ -204,8 +213,8 @@ TEST_F(CanvasTest, FloodFillOnARingOverAWhiteRectangleLeavesTheRestWhite) {
 
 TEST_F(CanvasTest, FloodFillIsHeldByADiagonalGapButNotByAStraightOne) {
     // A diamond of single pixels meets only at corners: 4-connected, the inside cannot leak.
-    const std::vector<Point> diamond = {{10, 7}, {11, 8}, {12, 9}, {13, 10}, {12, 11}, {11, 12},
-                                        {10, 13}, {9, 12}, {8, 11}, {7, 10}, {8, 9}, {9, 8}};
+    const std::vector<Point> diamond = {{10, 7},  {11, 8}, {12, 9}, {13, 10}, {12, 11}, {11, 12},
+                                        {10, 13}, {9, 12}, {8, 11}, {7, 10},  {8, 9},   {9, 8}};
     for (Point p : diamond)
         surface.setPixel(p.x, p.y, Black);
     canvas.GetBrush().SetColor(clWhite);
@@ -264,12 +273,24 @@ TEST_P(LineTest, LeavesOutTheLastPixel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, LineTest,
-    ::testing::Values(
-        LineCase{"rightThenDown", {{20, 30}, {70, 30}, {70, 80}}, 100, {{20, 30}, {70, 30}, {70, 79}}, {{70, 80}}},
-        LineCase{"zeroLengthThenDown", {{30, 30}, {30, 30}, {30, 60}}, 30, {{30, 30}, {30, 59}}, {{30, 60}}},
-        LineCase{"leftThenUp", {{90, 90}, {40, 90}, {40, 40}}, 100, {{90, 90}, {40, 90}, {40, 41}}, {{40, 40}}},
-        LineCase{"diagonal", {{10, 10}, {20, 20}}, 10, {{10, 10}, {19, 19}}, {{20, 20}}},
-        LineCase{"single", {{5, 5}, {6, 5}}, 1, {{5, 5}}, {{6, 5}}}),
+    ::testing::Values(LineCase{"rightThenDown",
+                               {{20, 30}, {70, 30}, {70, 80}},
+                               100,
+                               {{20, 30}, {70, 30}, {70, 79}},
+                               {{70, 80}}},
+                      LineCase{"zeroLengthThenDown",
+                               {{30, 30}, {30, 30}, {30, 60}},
+                               30,
+                               {{30, 30}, {30, 59}},
+                               {{30, 60}}},
+                      LineCase{"leftThenUp",
+                               {{90, 90}, {40, 90}, {40, 40}},
+                               100,
+                               {{90, 90}, {40, 90}, {40, 41}},
+                               {{40, 40}}},
+                      LineCase{
+                          "diagonal", {{10, 10}, {20, 20}}, 10, {{10, 10}, {19, 19}}, {{20, 20}}},
+                      LineCase{"single", {{5, 5}, {6, 5}}, 1, {{5, 5}}, {{6, 5}}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(CanvasTest, ALineAndItsReverseShareTheirInnerPixels) {

@@ -1,8 +1,8 @@
 #include "field/field.h"
-#include "platform/sysutils.h"
-#include "platform/system.h"
-#include "pictures.h"
 #include "model.h"
+#include "pictures.h"
+#include "platform/system.h"
+#include "platform/sysutils.h"
 #include "recording.h"
 
 #include <gtest/gtest.h>
@@ -93,7 +93,8 @@ TEST_P(AcceptedRectangles, DrawExactlyTheCountAtFreeAnchorsAndMarkTheirFootprint
         auto model = std::make_unique<Field>();
         for (int i = 0; i < count; ++i) {
             const vcl::Point a = expected.anchors[static_cast<std::size_t>(i)];
-            EXPECT_EQ(drawn[static_cast<std::size_t>(i)].args, (std::vector<int>{a.x + 50, a.y + 50, a.x + 65, a.y + 60}));
+            EXPECT_EQ(drawn[static_cast<std::size_t>(i)].args,
+                      (std::vector<int>{a.x + 50, a.y + 50, a.x + 65, a.y + 60}));
             EXPECT_TRUE(a.x >= 1 && a.x <= 480 && a.y >= 1 && a.y <= 480);
             EXPECT_TRUE(model->isFree(a.x, a.y)) << "anchor inside an earlier footprint";
             model->markFootprint(a.x, a.y);
@@ -117,7 +118,8 @@ TEST_F(FieldTest, RectangleStartErasesAndClearsBeforeReadingTheCount) {
 
 TEST_F(FieldTest, AcceptedCountWritesTheVerdictBeforeDrawing) {
     rectangles("30");
-    EXPECT_EQ(log, (std::vector<std::string>{"refresh form", "out1 = ''", "read in1", "out1 = 'ok'"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"refresh form", "out1 = ''", "read in1", "out1 = 'ok'"}));
 }
 
 class RejectedRectangles : public FieldTest, public ::testing::WithParamInterface<const char*> {};
@@ -209,13 +211,15 @@ INSTANTIATE_TEST_SUITE_P(Counts, AcceptedPoints, ::testing::Values(2, 3, 5));
 TEST_F(FieldTest, PointsFindTheLastFreeCellsOfACrowdedField) {
     for (auto& column : state->grid)
         column.fill(1);
-    const std::set<std::pair<int, int>> free = {{1, 1}, {480, 480}, {1, 480}, {240, 17}, {99, 300}, {3, 4}};
+    const std::set<std::pair<int, int>> free = {{1, 1},    {480, 480}, {1, 480},
+                                                {240, 17}, {99, 300},  {3, 4}};
     for (auto [x, y] : free)
         state->grid[x][y] = 0;
     points("5");
     std::set<std::pair<int, int>> placed;
     for (int n = 1; n <= 5; ++n)
-        placed.insert({state->pointX[static_cast<std::size_t>(n)], state->pointY[static_cast<std::size_t>(n)]});
+        placed.insert({state->pointX[static_cast<std::size_t>(n)],
+                       state->pointY[static_cast<std::size_t>(n)]});
     EXPECT_EQ(placed.size(), 5U);
     for (const auto& p : placed)
         EXPECT_TRUE(free.count(p));
@@ -275,16 +279,14 @@ TEST_P(PointEntries, SetTheCountAndSlotsAsTheRulesSay) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, PointEntries,
-                         ::testing::Values(PointEntry{"2", "ok", 2, false, false},
-                                           PointEntry{"5", "ok", 5, false, false},
-                                           PointEntry{"1", "錯誤", 1, true, false},
-                                           PointEntry{"6", "錯誤", 6, true, false},
-                                           PointEntry{"0", "錯誤", 0, true, false},
-                                           PointEntry{"-3", "錯誤", -3, true, false},
-                                           PointEntry{"2147483647", "錯誤", 2147483647, true, false},
-                                           PointEntry{"abc", "", 4, true, true},
-                                           PointEntry{"", "", 4, true, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Entries, PointEntries,
+    ::testing::Values(
+        PointEntry{"2", "ok", 2, false, false}, PointEntry{"5", "ok", 5, false, false},
+        PointEntry{"1", "錯誤", 1, true, false}, PointEntry{"6", "錯誤", 6, true, false},
+        PointEntry{"0", "錯誤", 0, true, false}, PointEntry{"-3", "錯誤", -3, true, false},
+        PointEntry{"2147483647", "錯誤", 2147483647, true, false},
+        PointEntry{"abc", "", 4, true, true}, PointEntry{"", "", 4, true, true}));
 
 // Slots 1 .. 5 set by hand: (10, 20), (30, 20), (30, 5), (30, 5), (1, 400).
 struct JoinTest : FieldTest {
@@ -354,7 +356,8 @@ TEST_F(JoinTest, DrawsExactlyTheLPixels) {
 
     const auto once = drawn;
     field::joinPoints(*state, canvas);
-    EXPECT_EQ(pictures::countColour(canvas.surface, pictures::Black), static_cast<int>(once.size()));
+    EXPECT_EQ(pictures::countColour(canvas.surface, pictures::Black),
+              static_cast<int>(once.size()));
     EXPECT_EQ(state->takenCells(), 0);
 }
 

@@ -25,7 +25,9 @@ using pictures::Background;
 using pictures::Black;
 using pictures::White;
 
-QWidget* window() { return Form1->in1->widget()->window(); }
+QWidget* window() {
+    return Form1->in1->widget()->window();
+}
 
 void type(vcl::TEdit* edit, const QString& text) {
     auto* line = static_cast<QLineEdit*>(edit->widget());
@@ -40,7 +42,9 @@ void click(vcl::TButton* button) {
     QCoreApplication::processEvents(); // Lets a queued error box come up.
 }
 
-QString shown(vcl::TLabel* label) { return static_cast<QLabel*>(label->widget())->text(); }
+QString shown(vcl::TLabel* label) {
+    return static_cast<QLabel*>(label->widget())->text();
+}
 
 QMessageBox* errorBox() {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -72,7 +76,7 @@ bool sameField(const vcl::Surface& a, const vcl::Surface& b) {
 }
 
 class FormTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Field1 = field::Field{};
         vcl::resetRandom();
@@ -107,11 +111,16 @@ struct Layout {
 
 TEST_F(FormTest, ControlsStandWhereTheLayoutPutsThem) {
     const Layout layout[] = {
-        {"Label1", {680, 24, 88, 16}, "矩形數30-50"}, {"in1", {696, 56, 49, 21}, ""},
-        {"out1", {680, 88, 8, 16}, ""},               {"Button1", {680, 112, 75, 25}, "START"},
-        {"Label2", {680, 176, 56, 16}, "點數2-5"},    {"in2", {696, 208, 49, 21}, ""},
-        {"out2", {680, 240, 8, 16}, ""},              {"Button3", {680, 272, 75, 25}, "START"},
-        {"Button4", {680, 384, 75, 25}, "RUN"},       {"Button2", {680, 504, 75, 25}, "END"},
+        {"Label1", {680, 24, 88, 16}, "矩形數30-50"},
+        {"in1", {696, 56, 49, 21}, ""},
+        {"out1", {680, 88, 8, 16}, ""},
+        {"Button1", {680, 112, 75, 25}, "START"},
+        {"Label2", {680, 176, 56, 16}, "點數2-5"},
+        {"in2", {696, 208, 49, 21}, ""},
+        {"out2", {680, 240, 8, 16}, ""},
+        {"Button3", {680, 272, 75, 25}, "START"},
+        {"Button4", {680, 384, 75, 25}, "RUN"},
+        {"Button2", {680, 504, 75, 25}, "END"},
     };
     for (const Layout& control : layout) {
         auto* w = window()->findChild<QWidget*>(control.name);
@@ -129,7 +138,8 @@ TEST_F(FormTest, ControlsStandWhereTheLayoutPutsThem) {
 TEST_F(FormTest, CaptionsUseAKaiFaceThatHoldsEveryGlyph) {
     for (vcl::TLabel* label : {Form1->Label1, Form1->Label2, Form1->out1, Form1->out2}) {
         const QFont font = label->widget()->font();
-        EXPECT_TRUE(QFontInfo(font).family().startsWith("AR PL")) << QFontInfo(font).family().toStdString();
+        EXPECT_TRUE(QFontInfo(font).family().startsWith("AR PL"))
+            << QFontInfo(font).family().toStdString();
         EXPECT_EQ(QFontInfo(font).pixelSize(), 16);
         const QRawFont raw = QRawFont::fromFont(font);
         for (QChar c : QString("矩形數30-50點數2-5錯誤ok"))
@@ -214,9 +224,18 @@ TEST_F(FormTest, SpaceOnAFocusedButtonPressesIt) {
 }
 
 // The black pixels of a disc, as a mask over its 10 x 10 box.
-const std::vector<std::string> disc = {"...####...", "..######..", ".########.", "##########",
-                                       "##########", "##########", "##########", ".########.",
-                                       "..######..", "...####..."};
+// clang-format off
+const std::vector<std::string> disc = {"...####...",
+                                       "..######..",
+                                       ".########.",
+                                       "##########",
+                                       "##########",
+                                       "##########",
+                                       "##########",
+                                       ".########.",
+                                       "..######..",
+                                       "...####..."};
+// clang-format on
 
 TEST_F(FormTest, PointsAreNumberedBlackDiscsOffTheRectangles) {
     type(Form1->in1, "40");

@@ -39,8 +39,12 @@ inline int countColour(const vcl::Surface& s, vcl::Rgb colour) {
 
 namespace vcl {
 // Readable failures for the value types.
-inline void PrintTo(Rgb c, std::ostream* os) { *os << std::hex << c.value << std::dec; }
-inline void PrintTo(Point p, std::ostream* os) { *os << "(" << p.x << "," << p.y << ")"; }
+inline void PrintTo(Rgb c, std::ostream* os) {
+    *os << std::hex << c.value << std::dec;
+}
+inline void PrintTo(Point p, std::ostream* os) {
+    *os << "(" << p.x << "," << p.y << ")";
+}
 inline void PrintTo(const Rect& r, std::ostream* os) {
     *os << "[" << r.left << "," << r.top << " - " << r.right << "," << r.bottom << ")";
 }

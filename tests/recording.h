@@ -26,7 +26,7 @@ struct SurfaceHolder {
 
 // Draws for real as well, so pixels can be checked beside the calls.
 class RecordingCanvas : private SurfaceHolder, public vcl::TCanvas {
-public:
+  public:
     RecordingCanvas() : TCanvas(surface) {}
 
     std::vector<Call> calls;
@@ -65,7 +65,7 @@ public:
         TCanvas::LineTo(x, y);
     }
 
-private:
+  private:
     void record(const char* what, std::vector<int> args, std::string text = {}) {
         calls.push_back({what, std::move(args), std::move(text), GetBrush().GetStyle(),
                          GetBrush().GetColor(), GetFont().GetSize()});
@@ -74,8 +74,9 @@ private:
 
 // A control that keeps its text; every read, write and repaint goes into a shared log.
 class FakeControl : public vcl::TControl {
-public:
-    FakeControl(std::string name, std::vector<std::string>& log) : name_(std::move(name)), log_(log) {}
+  public:
+    FakeControl(std::string name, std::vector<std::string>& log)
+        : name_(std::move(name)), log_(log) {}
 
     std::string text;
 
@@ -89,7 +90,7 @@ public:
     }
     void Refresh() override { log_.push_back("refresh " + name_); }
 
-private:
+  private:
     std::string name_;
     std::vector<std::string>& log_;
 };

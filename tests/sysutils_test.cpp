@@ -27,18 +27,19 @@ TEST_P(StrToIntTest, ConvertsWholeNumbersAndRejectsTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, StrToIntTest,
-    ::testing::Values(Conversion{"40", 40}, Conversion{"+40", 40}, Conversion{"-0", 0},
-                      Conversion{"007", 7}, Conversion{" 40", 40}, Conversion{"40 ", 40},
-                      Conversion{"\t-3\t", -3}, Conversion{"2147483647", 2147483647},
-                      Conversion{"-2147483648", -2147483647 - 1},
-                      Conversion{"0000000000000000000000000042", 42}, Conversion{"", {}},
-                      Conversion{"   ", {}}, Conversion{"+", {}}, Conversion{"-", {}},
-                      Conversion{"4 0", {}}, Conversion{"40abc", {}}, Conversion{"abc", {}},
-                      Conversion{"0x28", {}}, Conversion{"$28", {}}, Conversion{"+-4", {}},
-                      Conversion{"4.0", {}}, Conversion{"2147483648", {}},
-                      Conversion{"-2147483649", {}}, Conversion{"99999999999999999999", {}},
-                      Conversion{"４０", {}}, Conversion{"40\n", {}},
-                      Conversion{std::string("4\0" "0", 3), {}}));
+    ::testing::Values(
+        Conversion{"40", 40}, Conversion{"+40", 40}, Conversion{"-0", 0}, Conversion{"007", 7},
+        Conversion{" 40", 40}, Conversion{"40 ", 40}, Conversion{"\t-3\t", -3},
+        Conversion{"2147483647", 2147483647}, Conversion{"-2147483648", -2147483647 - 1},
+        Conversion{"0000000000000000000000000042", 42}, Conversion{"", {}}, Conversion{"   ", {}},
+        Conversion{"+", {}}, Conversion{"-", {}}, Conversion{"4 0", {}}, Conversion{"40abc", {}},
+        Conversion{"abc", {}}, Conversion{"0x28", {}}, Conversion{"$28", {}}, Conversion{"+-4", {}},
+        Conversion{"4.0", {}}, Conversion{"2147483648", {}}, Conversion{"-2147483649", {}},
+        Conversion{"99999999999999999999", {}}, Conversion{"４０", {}}, Conversion{"40\n", {}},
+        Conversion{std::string("4\0"
+                               "0",
+                               3),
+                   {}}));
 
 TEST(StrToInt, MessageQuotesTheText) {
     try {

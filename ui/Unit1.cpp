@@ -59,7 +59,9 @@ TForm1::TForm1() {
     Button4->OnClick = [this](TObject* sender) { Button4Click(sender); };
 }
 
-void TForm1::Button2Click(TObject*) { Close(); }
+void TForm1::Button2Click(TObject*) {
+    Close();
+}
 
 void TForm1::Button1Click(TObject*) {
     field::scatterRectangles(Field1, *this, Form1->GetCanvas(), *in1, *out1);
@@ -69,4 +71,6 @@ void TForm1::Button3Click(TObject*) {
     field::scatterPoints(Field1, Form1->GetCanvas(), *in2, *out2);
 }
 
-void TForm1::Button4Click(TObject*) { field::joinPoints(Field1, Form1->GetCanvas()); }
+void TForm1::Button4Click(TObject*) {
+    field::joinPoints(Field1, Form1->GetCanvas());
+}

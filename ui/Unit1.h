@@ -10,7 +10,7 @@ using vcl::TLabel;
 using vcl::TObject;
 
 class TForm1 : public vcl::TForm {
-public:
+  public:
     TLabel* Label1;
     TEdit* in1;
     TButton* Button1;
