@@ -19,25 +19,8 @@ program=$!
 cleanup() { kill "$program" 2>/dev/null || true; }
 trap cleanup EXIT
 
-window=$(xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1)
-[ -n "$window" ] || fail "the window did not appear"
-sleep 0.3
-
-# Clicks at a point of the window's client area.
-click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.2; }
-# Replaces the text of an edit: click it, select all, type.
-enter() { click "$1" "$2"; xdotool key ctrl+a; xdotool type --delay 20 "$3"; }
-shot() {
-    xwd -silent -id "$window" -out "$shots/$1.xwd"
-    convert "$shots/$1.xwd" "$shots/$1.ppm"
-    convert "$shots/$1.xwd" "$shots/$1.png"
-}
-rectangles_field=(720 66)
-points_field=(720 218)
-start_rectangles=(717 124)
-start_points=(717 284)
-run_button=(717 396)
-end_button=(717 516)
+source "$here/drive.sh"
+wait_for_window || fail "the window did not appear"
 
 shot start
 [ "$(python3 "$here/shot.py" empty "$shots/start.ppm")" = yes ] || fail "something is drawn at start"

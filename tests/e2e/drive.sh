@@ -1,0 +1,26 @@
+# Sourced by the scripts that drive the real window with xdotool on an X server.
+# Needs: window (the X id of the form), shots (a folder for screenshots).
+
+# Where the controls are, in client coordinates of the form.
+rectangles_field=(720 66)
+points_field=(720 218)
+start_rectangles=(717 124)
+start_points=(717 284)
+run_button=(717 396)
+end_button=(717 516)
+
+wait_for_window() {
+    window=$(xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1)
+    [ -n "$window" ] && sleep 0.3
+}
+# Clicks at a point of the window's client area.
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.2; }
+# Replaces the text of an edit: click it, select all, type.
+enter() { click "$1" "$2"; xdotool key ctrl+a; xdotool type --delay 20 "$3"; }
+# Saves the window as NAME.ppm (for reading) and NAME.png (for looking at).
+shot() {
+    xwd -silent -id "$window" -out "$shots/$1.xwd"
+    convert "$shots/$1.xwd" "$shots/$1.ppm"
+    convert "$shots/$1.xwd" "$shots/$1.png"
+    rm -f "$shots/$1.xwd"
+}
