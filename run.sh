@@ -5,7 +5,9 @@ cd "$(dirname "$0")"
 source scripts/packages.sh
 
 ensure_packages "${RUN_PACKAGES[@]}"
-build_program >/dev/null
+# SCATTER_PRESET picks another build of the same sources (the tests use asan).
+preset=${SCATTER_PRESET:-default}
+build_program "$preset" >/dev/null
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     echo "scatter is a desktop program and needs a display, but neither DISPLAY nor WAYLAND_DISPLAY is set." >&2
@@ -13,4 +15,4 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
     exit 1
 fi
 ensure_runtime_dir
-exec build/default/app/scatter
+exec "build/$preset/app/scatter"

@@ -34,9 +34,11 @@ ensure_packages() {
     "${run_as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# Configures (when needed) and builds one preset, "default" unless told otherwise.
 build_program() {
-    cmake --preset default >/dev/null
-    cmake --build --preset default
+    local preset=${1:-default}
+    [ -f "build/$preset/build.ninja" ] || cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset"
 }
 
 # Qt wants a private runtime directory; as root there is often none.

@@ -1,5 +1,6 @@
 // The real form and its widgets on Qt's offscreen platform, driven as a user drives them.
 
+#include "form_driver.h"
 #include "model.h"
 #include "pictures.h"
 #include "platform/application.h"
@@ -21,76 +22,11 @@
 
 namespace {
 
+using namespace driver;
 using pictures::Background;
 using pictures::Black;
 using pictures::White;
 
-QWidget* window() {
-    return Form1->in1->widget()->window();
-}
-
-void type(vcl::TEdit* edit, const QString& text) {
-    auto* line = static_cast<QLineEdit*>(edit->widget());
-    QTest::mouseClick(line, Qt::LeftButton);
-    line->selectAll();
-    QTest::keyClick(line, Qt::Key_Delete);
-    QTest::sendKeyEvent(QTest::Click, line, Qt::Key_unknown, text, Qt::NoModifier);
-}
-
-void click(vcl::TButton* button) {
-    QTest::mouseClick(button->widget(), Qt::LeftButton);
-    QCoreApplication::processEvents(); // Lets a queued error box come up.
-}
-
-QString shown(vcl::TLabel* label) {
-    return static_cast<QLabel*>(label->widget())->text();
-}
-
-QMessageBox* errorBox() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
-            return box;
-    return nullptr;
-}
-
-void dismissErrorBox() {
-    if (QMessageBox* box = errorBox()) {
-        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-        QCoreApplication::processEvents();
-    }
-}
-
-// Pixels of the drawing surface left of the control column, as a fresh canvas would draw them.
-struct Expected {
-    Expected() : canvas(surface) {}
-    vcl::Surface surface{792, 566, Background};
-    vcl::TCanvas canvas;
-};
-
-bool sameField(const vcl::Surface& a, const vcl::Surface& b) {
-    for (int y = 0; y < 566; ++y)
-        for (int x = 0; x < 680; ++x)
-            if (a.pixel(x, y) != b.pixel(x, y))
-                return false;
-    return true;
-}
-
-class FormTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        Field1 = field::Field{};
-        vcl::resetRandom();
-        vcl::Application->CreateForm(Form1);
-        Form1->Show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
-    }
-    void TearDown() override {
-        dismissErrorBox();
-        vcl::Application->ReleaseForms();
-        Form1 = nullptr;
-    }
-    const vcl::Surface& surface() const { return Form1->GetSurface(); }
-};
 
 TEST_F(FormTest, StartsEmptyWithTheFocusInTheRectangleCount) {
     EXPECT_EQ(window()->windowTitle(), "Form1");
@@ -387,9 +323,4 @@ TEST_F(FormTest, AnyExceptionFromAHandlerIsShownAndTheProgramRunsOn) {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    vcl::Application->Initialize();
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+SCATTER_FORM_TEST_MAIN
