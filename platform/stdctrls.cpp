@@ -6,6 +6,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QValidator>
+
+#include <algorithm>
 
 namespace vcl {
 
@@ -29,6 +33,31 @@ QLabel* newLabel(TForm& owner) {
     l->setIndent(0);
     l->setAutoFillBackground(true); // A label paints the form's colour behind its text.
     return l;
+}
+
+// A one-line entry never holds a line break. Text pasted into it keeps what comes before its
+// first line break, as the classic edit control does. The entry held no line break before the
+// paste, so every break lies in the pasted text, which ends at the cursor.
+class SingleLine final : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& pos) const override {
+        const qsizetype lineBreak = input.indexOf(QRegularExpression("[\\r\\n]"));
+        if (lineBreak >= 0) {
+            const qsizetype pastedEnd = std::max<qsizetype>(pos, lineBreak + 1);
+            input.remove(lineBreak, pastedEnd - lineBreak);
+            pos = static_cast<int>(lineBreak);
+            input.remove(QRegularExpression("[\\r\\n]"));
+        }
+        return Acceptable;
+    }
+};
+
+QLineEdit* newEdit(TForm& owner) {
+    auto* e = new QLineEdit(owner.impl().window);
+    e->setValidator(new SingleLine(e));
+    return e;
 }
 
 QPushButton* newButton(TForm& owner) {
@@ -89,7 +118,7 @@ void TLabel::adjustBounds() {
                               metrics.height());
 }
 
-TEdit::TEdit(TForm& owner) : TWidgetControl(new QLineEdit(owner.impl().window)) {}
+TEdit::TEdit(TForm& owner) : TWidgetControl(newEdit(owner)) {}
 
 std::string TEdit::GetText() const {
     return toUtf8(edit(widget())->text());

@@ -49,7 +49,8 @@ inline QMessageBox* errorBox() {
 inline void dismissErrorBox() {
     if (QMessageBox* box = errorBox()) {
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-        QCoreApplication::processEvents();
+        // Outside a running event loop, deleteLater needs asking.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
