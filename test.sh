@@ -10,3 +10,5 @@ build_program
 ensure_runtime_dir
 
 scripts/with-xvfb.sh ctest --preset default "$@"
+# A short run of each fuzzer; scripts/fuzz.sh SECONDS runs them longer.
+scripts/fuzz.sh 10

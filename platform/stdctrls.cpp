@@ -39,7 +39,7 @@ QLabel* newLabel(TForm& owner) {
 // first line break, as the classic edit control does. The entry held no line break before the
 // paste, so every break lies in the pasted text, which ends at the cursor.
 class SingleLine final : public QValidator {
-public:
+  public:
     using QValidator::QValidator;
 
     State validate(QString& input, int& pos) const override {

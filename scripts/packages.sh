@@ -3,8 +3,10 @@
 # What building and running the program needs.
 RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-wayland
               fonts-arphic-bkai00mp fonts-arphic-ukai fonts-liberation fontconfig)
-# What the tests need on top: GoogleTest, an X server and the tools that drive and photograph it.
-TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool x11-apps x11-utils imagemagick python3)
+# What the tests need on top: GoogleTest, an X server and the tools that drive and photograph
+# it, and clang with its sanitizer and fuzzer runtimes.
+TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool x11-apps x11-utils imagemagick python3
+               clang libclang-rt-14-dev)
 
 missing_packages() {
     local package

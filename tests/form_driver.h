@@ -8,10 +8,10 @@
 #include "platform/system.h"
 #include "ui/Unit1.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QAbstractButton>
 #include <QMessageBox>
 #include <QTest>
 #include <gtest/gtest.h>

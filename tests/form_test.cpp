@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 
 namespace {
 
@@ -26,7 +27,6 @@ using namespace driver;
 using pictures::Background;
 using pictures::Black;
 using pictures::White;
-
 
 TEST_F(FormTest, StartsEmptyWithTheFocusInTheRectangleCount) {
     EXPECT_EQ(window()->windowTitle(), "Form1");
@@ -308,6 +308,10 @@ TEST_F(FormTest, AnyExceptionFromAHandlerIsShownAndTheProgramRunsOn) {
         {"Exception", [] { throw vcl::Exception("broken"); }, "broken"},
         {"bad_alloc", [] { throw std::bad_alloc(); }, "std::bad_alloc"},
         {"int", [] { throw 42; }, "An unexpected error occurred."},
+        {"hugeInvalidUtf8",
+         [] { throw std::runtime_error("\xff\xfe" + std::string(1 << 20, 'x')); },
+         QString(QChar::ReplacementCharacter) + QChar::ReplacementCharacter + QString(1998, 'x') +
+             "…"},
     };
     for (const Throw& t : throws) {
         Form1->Button4->OnClick = [&](vcl::TObject*) { t.raise(); };

@@ -55,7 +55,7 @@ const Entry entries[] = {
 };
 
 class HostileEntry : public FormTest, public ::testing::WithParamInterface<Entry> {
-protected:
+  protected:
     // A field with points on it, so that every kind of state can be seen to change or not.
     void SetUp() override {
         FormTest::SetUp();
@@ -154,7 +154,7 @@ TEST_F(FormTest, APastedTextKeepsWhatComesBeforeItsFirstLineBreak) {
         QString kept;
     };
     const Paste pastes[] = {
-        {"", 0, "4\n0", "4"},      {"", 0, "40\n", "40"},       {"", 0, "\n40", ""},
+        {"", 0, "4\n0", "4"},     {"", 0, "40\n", "40"},       {"", 0, "\n40", ""},
         {"", 0, "4\r\n0\n", "4"}, {"12", 1, "3\n4\n5", "132"}, {"", 0, "40\r", "40"},
     };
     auto* line = static_cast<QLineEdit*>(Form1->in1->widget());

@@ -44,7 +44,7 @@ namespace model {
 
 // The whole field as the rules describe it, kept beside the program to check it press by press.
 class ModelField {
-public:
+  public:
     // A rectangle START with an accepted count; returns the anchors it drew.
     std::vector<vcl::Point> rectangles(int count) {
         for (auto& column : *taken_)
@@ -80,7 +80,7 @@ public:
     }
     [[nodiscard]] bool taken(int x, int y) const { return (*taken_)[x][y]; }
 
-private:
+  private:
     vcl::Point pair() {
         const int x = generator_.next() % 480 + 1;
         return {x, generator_.next() % 480 + 1};

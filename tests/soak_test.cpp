@@ -14,6 +14,13 @@ namespace {
 
 using namespace driver;
 
+// AddressSanitizer holds freed memory in quarantine, so resident memory says nothing there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool memoryIsMeaningful = false;
+#else
+constexpr bool memoryIsMeaningful = true;
+#endif
+
 long residentBytes() {
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
@@ -32,8 +39,8 @@ void retype(vcl::TEdit* edit, const QString& text) {
 TEST_F(FormTest, TenThousandRandomPressesKeepTheFieldTrueAndMemoryFlat) {
     constexpr int presses = 10000;
     constexpr int warmUp = 1000;
-    const QString counts[] = {"30", "40", "50", "2", "3", "5", "29", "51", "1", "6",
-                              "0",  "-3", "45", "4", "35", "2147483647", "abc", ""};
+    const QString counts[] = {"30", "40", "50", "2",  "3", "5",  "29",         "51",  "1",
+                              "6",  "0",  "-3", "45", "4", "35", "2147483647", "abc", ""};
     std::mt19937 choose(20261222);
     model::ModelField expected;
     long residentAfterWarmUp = 0;
@@ -71,7 +78,8 @@ TEST_F(FormTest, TenThousandRandomPressesKeepTheFieldTrueAndMemoryFlat) {
             for (std::size_t n = 1; n <= cells.size(); ++n) {
                 ASSERT_EQ(Field1.pointX[n], cells[n - 1].x) << press;
                 ASSERT_EQ(Field1.pointY[n], cells[n - 1].y) << press;
-                ASSERT_EQ(surface().pixel(cells[n - 1].x + 50, cells[n - 1].y + 50), pictures::Black);
+                ASSERT_EQ(surface().pixel(cells[n - 1].x + 50, cells[n - 1].y + 50),
+                          pictures::Black);
             }
             break;
         }
@@ -91,10 +99,13 @@ TEST_F(FormTest, TenThousandRandomPressesKeepTheFieldTrueAndMemoryFlat) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const long growth = residentBytes() - residentAfterWarmUp;
     std::printf("soak: %d presses (%d accepted STARTs, %d error boxes) in %.1f s; resident "
-                "memory after warm-up grew by %ld KiB\n",
-                presses, accepted, boxes, seconds, growth / 1024);
+                "memory after warm-up grew by %ld KiB%s\n",
+                presses, accepted, boxes, seconds, growth / 1024,
+                memoryIsMeaningful ? "" : " (not judged under AddressSanitizer)");
     EXPECT_GT(boxes, 0);
-    EXPECT_LT(growth, 1024 * 1024);
+    if (memoryIsMeaningful) {
+        EXPECT_LT(growth, 1024 * 1024);
+    }
 }
 
 } // namespace

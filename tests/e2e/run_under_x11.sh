@@ -58,6 +58,11 @@ sleep 0.3
 box=$(xdotool search --onlyvisible --name '^scatter$' | head -n 1 || true)
 [ -n "$box" ] || fail "'abc' brought up no error box"
 import -window "$box" "$shots/error-box.png"
+# While the box is up the window refuses presses, END among them.
+click "${start_rectangles[@]}"
+click "${end_button[@]}"
+kill -0 "$program" 2>/dev/null || fail "END worked past the error box"
+[ "$(xdotool search --onlyvisible --name '^scatter$' | wc -l)" = 1 ] || fail "more than one error box"
 xdotool key Return
 sleep 0.3
 [ -z "$(xdotool search --onlyvisible --name '^scatter$' || true)" ] || fail "the error box did not close"

@@ -12,7 +12,7 @@
 namespace {
 
 class Input {
-public:
+  public:
     Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
     [[nodiscard]] bool empty() const { return size_ == 0; }
     std::uint8_t byte() {
@@ -32,7 +32,7 @@ public:
         return static_cast<int>(raw);
     }
 
-private:
+  private:
     const std::uint8_t* data_;
     std::size_t size_;
 };
