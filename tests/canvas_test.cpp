@@ -198,6 +198,26 @@ TEST_F(CanvasTest, FloodFillStopsAtALineCrossingTheRing) {
     EXPECT_EQ(surface.pixel(48, 50), pictures::Background);
 }
 
+TEST_F(CanvasTest, FloodFillStopsAtARectangleEdgeCrossingTheRing) {
+    canvas.Rectangle(40, 50, 60, 70); // Its top edge runs through the ring's sixth row.
+    canvas.GetBrush().SetStyle(bsClear);
+    canvas.Ellipse(45, 45, 55, 55);
+    const int before = pictures::countColour(surface, Black);
+    canvas.GetBrush().SetColor(clBlack);
+    canvas.FloodFill(50, 48, clBlack, fsBorder);
+    EXPECT_EQ(pictures::countColour(surface, Black) - before, 4 + 6 + 8 + 8);
+    EXPECT_EQ(surface.pixel(50, 52), White);
+}
+
+TEST_F(CanvasTest, FloodFillFromABlackCentreLeavesTheRingUnfilled) {
+    canvas.GetBrush().SetStyle(bsClear);
+    canvas.Ellipse(45, 45, 55, 55);
+    surface.setPixel(50, 50, Black);
+    canvas.GetBrush().SetColor(clBlack);
+    canvas.FloodFill(50, 50, clBlack, fsBorder);
+    EXPECT_EQ(pictures::countColour(surface, Black), 24 + 1);
+}
+
 TEST_F(CanvasTest, FloodFillOnARingOverAWhiteRectangleLeavesTheRestWhite) {
     canvas.Rectangle(40, 40, 60, 60);
     canvas.GetBrush().SetStyle(bsClear);
