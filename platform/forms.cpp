@@ -18,8 +18,12 @@ FormWindow::FormWindow(TForm& form) : form_(form) {
 }
 
 void FormWindow::paintEvent(QPaintEvent* event) {
+    // Copy only the parts that changed: the two legs of a long L-line need two thin strips,
+    // not the rectangle around them.
     QPainter painter(this);
-    painter.drawImage(event->rect(), form_.impl().image(), event->rect());
+    const QImage image = form_.impl().image();
+    for (const QRect& part : event->region())
+        painter.drawImage(part, image, part);
 }
 
 void FormWindow::resizeEvent(QResizeEvent*) {
@@ -50,7 +54,6 @@ TForm::TForm() : impl_(std::make_unique<Impl>(*this)) {
     impl_->canvas.onChanged = [this](Rect area) {
         impl_->window->update(area.left, area.top, area.width(), area.height());
     };
-    SetColor(clBtnFace);
     SetFont(impl_->font);
 }
 
@@ -81,7 +84,9 @@ void TForm::SetText(std::string_view text) {
 
 void TForm::Refresh() {
     impl_->erase();
-    impl_->window->repaint();
+    // One paint of the whole window, once the press is over: anything sooner would only show
+    // the empty field for a moment before the new drawing.
+    impl_->window->update();
 }
 
 void TForm::SetBounds(int left, int top, int clientWidth, int clientHeight) {
@@ -95,7 +100,6 @@ void TForm::SetColor(TColor colour) {
     QPalette palette = impl_->window->palette();
     palette.setColor(QPalette::Window, toQColor(colour));
     impl_->window->setPalette(palette);
-    impl_->erase();
 }
 
 TColor TForm::GetColor() const {

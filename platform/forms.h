@@ -25,11 +25,13 @@ class TForm : public TControl {
     // The caption.
     [[nodiscard]] std::string GetText() const override;
     void SetText(std::string_view text) override;
-    // Erases the surface and repaints the window and its controls at once.
+    // Erases the surface; the window and its controls are painted afresh as soon as the
+    // press that asked for it is over.
     void Refresh() override;
 
     // Position of the frame and size of the client area.
     void SetBounds(int left, int top, int clientWidth, int clientHeight);
+    // The colour the surface is erased to, from the next erase on.
     void SetColor(TColor colour);
     [[nodiscard]] TColor GetColor() const;
     // The font of the form, its controls and its canvas.

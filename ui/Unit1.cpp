@@ -22,15 +22,19 @@ template <class Control>
 Control* place(vcl::TForm& form, const char* name, Place at, const char* text, int tabOrder = -1) {
     auto* control = form.CreateControl<Control>();
     control->SetName(name);
-    control->SetText(text);
     control->SetBounds(at.left, at.top, at.width, at.height);
+    control->SetText(text);
     control->SetTabOrder(tabOrder);
     return control;
 }
 
+// A label takes its own font before its caption, so that it sizes itself once, in that font.
 TLabel* placeLabel(vcl::TForm& form, const char* name, Place at, const char* caption) {
-    auto* label = place<TLabel>(form, name, at, caption);
+    auto* label = form.CreateControl<TLabel>();
+    label->SetName(name);
     label->SetFont(labelFont);
+    label->SetBounds(at.left, at.top, at.width, at.height);
+    label->SetText(caption);
     return label;
 }
 
