@@ -3,6 +3,7 @@
 #include "forms_window.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <QMetaObject>
 
@@ -32,6 +33,16 @@ std::string shortened(const std::string& message) {
     while (cut > 0 && (static_cast<unsigned char>(message[cut]) & 0xC0) == 0x80)
         --cut;
     return message.substr(0, cut) + "…";
+}
+
+constexpr char desktopId[] = "io.github.scatter.Scatter";
+
+// The installed icon where the theme has it; else the copy built into the program.
+QIcon windowIcon() {
+    QIcon builtIn;
+    for (int size : {16, 32, 48, 64, 256})
+        builtIn.addFile(QString(":/window-icon/icon-%1.png").arg(size));
+    return QIcon::fromTheme(desktopId, builtIn);
 }
 
 bool hasDisplay() {
@@ -68,8 +79,11 @@ void TApplication::Initialize() {
     if (!hasDisplay())
         throw Exception("No display to open the window on: set DISPLAY or WAYLAND_DISPLAY.");
     QApplication::setApplicationName("scatter");
+    // Matches the window to its desktop entry (the Wayland app id), and so to its icon.
+    QGuiApplication::setDesktopFileName(desktopId);
     impl_->ownQt = std::make_unique<QApplication>(qtArgc, qtArgv);
     QApplication::setQuitOnLastWindowClosed(false); // The main form alone decides.
+    QApplication::setWindowIcon(windowIcon());
 }
 
 void TApplication::adoptForm(std::unique_ptr<TForm> form) {

@@ -6,7 +6,8 @@ RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-wayland
 # What the tests need on top: GoogleTest, an X server and the tools that drive and photograph
 # it, and clang with its sanitizer and fuzzer runtimes.
 TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool x11-apps x11-utils imagemagick python3
-               clang libclang-rt-14-dev libbenchmark-dev libx11-dev)
+               clang libclang-rt-14-dev libbenchmark-dev libx11-dev
+               desktop-file-utils appstream)
 
 missing_packages() {
     local package
