@@ -94,6 +94,21 @@ std::string TLabel::GetText() const {
 void TLabel::SetText(std::string_view text) {
     label(widget())->setText(toQString(text));
     adjustBounds();
+    describe();
+}
+
+void TLabel::SetFocusControl(TWidgetControl* control) {
+    label(widget())->setBuddy(control ? control->widget() : nullptr);
+}
+
+void TLabel::SetAccessibleName(std::string_view name) {
+    widget()->setAccessibleName(toQString(name));
+    describe();
+}
+
+void TLabel::describe() {
+    if (!widget()->accessibleName().isEmpty())
+        widget()->setAccessibleDescription(label(widget())->text());
 }
 
 void TLabel::SetBounds(int left, int top, int width, int height) {

@@ -46,9 +46,15 @@ class TLabel final : public TWidgetControl {
     void SetBounds(int left, int top, int width, int height);
     // A font of the label's own, in place of the form's.
     void SetFont(const TFont& font);
+    // The control this label is the caption of: assistive tools name that control after it.
+    void SetFocusControl(TWidgetControl* control);
+    // Gives a label whose text changes a name of its own; assistive tools then find its
+    // current text in its description.
+    void SetAccessibleName(std::string_view name);
 
   private:
     void adjustBounds();
+    void describe();
 
     Rect designed_;
 };

@@ -7,7 +7,7 @@ RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-wayland
 # it, and clang with its sanitizer and fuzzer runtimes.
 TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool x11-apps x11-utils imagemagick python3
                clang libclang-rt-14-dev libbenchmark-dev libx11-dev
-               desktop-file-utils appstream)
+               desktop-file-utils appstream weston dbus at-spi2-core python3-pyatspi)
 
 missing_packages() {
     local package

@@ -18,6 +18,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <set>
 #include <stdexcept>
 
@@ -27,6 +29,12 @@ using namespace driver;
 using pictures::Background;
 using pictures::Black;
 using pictures::White;
+
+TEST_F(FormTest, RunsOnThePlatformAsked) {
+    if (const char* expected = std::getenv("SCATTER_EXPECT_PLATFORM")) {
+        EXPECT_EQ(QGuiApplication::platformName(), expected);
+    }
+}
 
 TEST_F(FormTest, StartsEmptyWithTheFocusInTheRectangleCount) {
     EXPECT_EQ(window()->windowTitle(), "Form1");
@@ -290,6 +298,34 @@ TEST_F(FormTest, TheWindowShowsTheSurface) {
         for (int x = 0; x < 680; ++x)
             differences += screen.pixel(x, y) != surface().pixel(x, y).value;
     EXPECT_EQ(differences, 0);
+}
+
+// At any scale each surface pixel covers whole device pixels: a block of 2 x 2 at scale 2,
+// blocks of one or two at 1.5, and never a blended colour.
+TEST_F(FormTest, DrawingStaysCrispAtTheScreensScale) {
+    type(Form1->in1, "40");
+    click(Form1->Button1);
+    type(Form1->in2, "5");
+    click(Form1->Button3);
+    click(Form1->Button4);
+    QTest::qWait(20);
+    const QPixmap grabbed = window()->grab();
+    const qreal scale = grabbed.devicePixelRatio();
+    const QImage screen = grabbed.toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(screen.width(), qRound(792 * scale));
+    const bool whole = scale == std::floor(scale);
+    int wrong = 0;
+    for (int y = 0; y < qRound(566 * scale); ++y)
+        for (int x = 0; x < qRound(680 * scale); ++x) {
+            const QRgb shown = screen.pixel(x, y);
+            if (whole) {
+                const int sx = x / static_cast<int>(scale), sy = y / static_cast<int>(scale);
+                wrong += shown != surface().pixel(sx, sy).value;
+            } else {
+                wrong += shown != Black.value && shown != White.value && shown != Background.value;
+            }
+        }
+    EXPECT_EQ(wrong, 0) << "at scale " << scale;
 }
 
 TEST_F(FormTest, EndClosesTheWindow) {

@@ -57,6 +57,13 @@ TForm1::TForm1() {
     out2 = placeLabel(*this, "out2", {680, 240, 8, 16}, "");
     Button4 = place<TButton>(*this, "Button4", {680, 384, 75, 25}, "RUN", 5);
 
+    // What assistive tools call the controls: each entry after its caption, each verdict
+    // after what it judges (its text is then its description).
+    Label1->SetFocusControl(in1);
+    Label2->SetFocusControl(in2);
+    out1->SetAccessibleName("Rectangle count verdict");
+    out2->SetAccessibleName("Point count verdict");
+
     Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
     Button2->OnClick = [this](TObject* sender) { Button2Click(sender); };
     Button3->OnClick = [this](TObject* sender) { Button3Click(sender); };

@@ -106,7 +106,7 @@ BENCHMARK(FloodFill)->Arg(10)->Arg(100)->Arg(400);
 
 // Prints the usual table, then each benchmark as a multiple of the erase floor.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         // With repetitions the median stands for the benchmark, else its one run.
@@ -126,7 +126,7 @@ public:
             std::printf("%-26s %12.1f %10.2f\n", name.c_str(), time / 1000.0, time / floor->second);
     }
 
-private:
+  private:
     std::map<std::string, double> times_;
 };
 

@@ -62,7 +62,9 @@ long peakKib(pid_t pid) {
     return -1;
 }
 
-int ignoreErrors(Display*, XErrorEvent*) { return 0; } // Windows may vanish while we look.
+int ignoreErrors(Display*, XErrorEvent*) {
+    return 0;
+} // Windows may vanish while we look.
 
 } // namespace
 

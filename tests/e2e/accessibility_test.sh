@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The program as a screen reader sees it: a private session bus and accessibility bus, the
+# program on the X display with Qt's AT-SPI bridge on, and a probe that reads and uses it
+# through AT-SPI.
+#   accessibility_test.sh PROGRAM
+set -euo pipefail
+program=$1
+here=$(cd "$(dirname "$0")" && pwd)
+if [ -z "${DISPLAY:-}" ]; then
+    echo "no X display; ./test.sh provides one"
+    exit 77
+fi
+export XDG_RUNTIME_DIR=$(mktemp -d)
+chmod 700 "$XDG_RUNTIME_DIR"
+export program here
+dbus-run-session -- bash -c '
+    set -euo pipefail
+    /usr/libexec/at-spi-bus-launcher --launch-immediately &
+    launcher=$!
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" &
+    scatter=$!
+    trap "kill $scatter $launcher 2>/dev/null || true" EXIT
+    /usr/bin/python3 "$here/accessibility_probe.py"
+'

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Runs the form tests natively on Wayland, in a private headless Weston.
+#   under_wayland.sh FORM_TESTS
+# A headless compositor gives the keyboard to no window, so the two tests of the start-up
+# focus and the tab order are left to the other platforms.
+set -euo pipefail
+form_tests=$1
+export XDG_RUNTIME_DIR=$(mktemp -d)
+chmod 700 "$XDG_RUNTIME_DIR"
+weston --backend=headless-backend.so --socket=scatter-test --idle-time=0 \
+    >"$XDG_RUNTIME_DIR/weston.log" 2>&1 &
+weston=$!
+trap 'kill "$weston" 2>/dev/null || true; rm -rf "$XDG_RUNTIME_DIR"' EXIT
+for _ in $(seq 100); do
+    [ -S "$XDG_RUNTIME_DIR/scatter-test" ] && break
+    sleep 0.1
+done
+[ -S "$XDG_RUNTIME_DIR/scatter-test" ] || { cat "$XDG_RUNTIME_DIR/weston.log" >&2; exit 1; }
+# Qt 6.4's own Wayland text input dereferences the seat, and a headless compositor has none:
+# the compose input context stands in, as it does on X11.
+WAYLAND_DISPLAY=scatter-test QT_QPA_PLATFORM=wayland QT_IM_MODULE=compose \
+    SCATTER_EXPECT_PLATFORM=wayland \
+    ${SCATTER_WRAP:-} "$form_tests" --gtest_filter='-*StartsEmptyWithTheFocus*:*TabRuns*'
