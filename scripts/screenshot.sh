@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Makes docs/screenshot.png again: the program on a private Xvfb after
-# START 40, START 5 and RUN. Needs what ./test.sh installs.
+# Makes the README's pictures again, with the program on a private Xvfb:
+# docs/screenshot.png after START 40, START 5 and RUN, and docs/error-box.png after a
+# count that is no number. Needs what ./test.sh installs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -26,6 +27,16 @@ click "${start_points[@]}"
 click "${run_button[@]}"
 shot finished
 cp "$shots/finished.png" docs/screenshot.png
+
+enter "${rectangles_field[@]}" abc
+click "${start_rectangles[@]}"
+sleep 0.5
+# The box is a window of its own: take the screen, cut to the form.
+geometry=$(xdotool getwindowgeometry --shell "$window")
+eval "$geometry"
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage docs/error-box.png
+xdotool key Return
+sleep 0.3
 click "${end_button[@]}"
 wait "$program"
-echo "docs/screenshot.png written"
+echo "docs/screenshot.png and docs/error-box.png written"
