@@ -16,6 +16,9 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [ -S "$XDG_RUNTIME_DIR/scatter-test" ] || { cat "$XDG_RUNTIME_DIR/weston.log" >&2; exit 1; }
+# Under AddressSanitizer: unwind allocations the slow way, so that a leak inside the EGL
+# driver still shows the Qt frame that tests/lsan.supp names. Without sanitizers it is unused.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
 # Qt 6.4's own Wayland text input dereferences the seat, and a headless compositor has none:
 # the compose input context stands in, as it does on X11.
 WAYLAND_DISPLAY=scatter-test QT_QPA_PLATFORM=wayland QT_IM_MODULE=compose \
