@@ -45,12 +45,13 @@ QIcon windowIcon() {
     return QIcon::fromTheme(desktopId, builtIn);
 }
 
+bool isSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
 bool hasDisplay() {
-    auto set = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value != nullptr && *value != '\0';
-    };
-    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
+    return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("QT_QPA_PLATFORM");
 }
 
 } // namespace
@@ -78,6 +79,9 @@ void TApplication::Initialize() {
     // Qt aborts the process when it cannot reach a display; say so plainly instead.
     if (!hasDisplay())
         throw Exception("No display to open the window on: set DISPLAY or WAYLAND_DISPLAY.");
+    // A Wayland session without X: Qt would try X11 first, and abort when it finds none.
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr && isSet("WAYLAND_DISPLAY") && !isSet("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "wayland");
     QApplication::setApplicationName("scatter");
     // Matches the window to its desktop entry (the Wayland app id), and so to its icon.
     QGuiApplication::setDesktopFileName(desktopId);
