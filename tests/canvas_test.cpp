@@ -123,36 +123,12 @@ TEST_F(CanvasTest, RectangleIsClippedToTheSurface) {
     EXPECT_EQ(pictures::countColour(surface, White), 60 * 60);
 }
 
-// clang-format off
-const std::vector<std::string> referenceRing = {"...####...",
-                                                "..#....#..",
-                                                ".#......#.",
-                                                "#........#",
-                                                "#........#",
-                                                "#........#",
-                                                "#........#",
-                                                ".#......#.",
-                                                "..#....#..",
-                                                "...####..."};
-
-const std::vector<std::string> referenceDisc = {"...####...",
-                                                "..######..",
-                                                ".########.",
-                                                "##########",
-                                                "##########",
-                                                "##########",
-                                                "##########",
-                                                ".########.",
-                                                "..######..",
-                                                "...####..."};
-// clang-format on
-
 TEST_F(CanvasTest, EllipseWithClearBrushIsTheReferenceRingWhereverItLies) {
     canvas.GetBrush().SetStyle(bsClear);
     for (Point at : {Point{0, 0}, Point{23, 7}, Point{50, 50}}) {
         surface.fill(pictures::Background);
         canvas.Ellipse(at.x, at.y, at.x + 10, at.y + 10);
-        EXPECT_EQ(picture(surface, {at.x, at.y, at.x + 10, at.y + 10}), referenceRing);
+        EXPECT_EQ(picture(surface, {at.x, at.y, at.x + 10, at.y + 10}), pictures::ring);
         EXPECT_EQ(pictures::countColour(surface, Black), 24);
     }
 }
@@ -182,7 +158,7 @@ TEST_F(CanvasTest, FloodFillTurnsTheRingIntoTheReferenceDisc) {
     canvas.Ellipse(45, 45, 55, 55);
     canvas.GetBrush().SetColor(clBlack);
     canvas.FloodFill(50, 50, clBlack, fsBorder);
-    EXPECT_EQ(picture(surface, {45, 45, 55, 55}), referenceDisc);
+    EXPECT_EQ(picture(surface, {45, 45, 55, 55}), pictures::disc);
     EXPECT_EQ(pictures::countColour(surface, Black), 76);
 }
 
@@ -224,7 +200,7 @@ TEST_F(CanvasTest, FloodFillOnARingOverAWhiteRectangleLeavesTheRestWhite) {
     canvas.Ellipse(45, 45, 55, 55);
     canvas.GetBrush().SetColor(clBlack);
     canvas.FloodFill(50, 50, clBlack, fsBorder);
-    std::vector<std::string> discOnWhite = referenceDisc;
+    std::vector<std::string> discOnWhite = pictures::disc;
     for (auto& row : discOnWhite)
         std::replace(row.begin(), row.end(), '.', 'w');
     EXPECT_EQ(picture(surface, {45, 45, 55, 55}), discOnWhite);

@@ -40,8 +40,6 @@ struct FieldTest : ::testing::Test {
     RecordingCanvas canvas;
 };
 
-using model::modelRectangles;
-
 TEST_F(FieldTest, RandomCellStaysWithinOneTo480) {
     int low = INT_MAX, high = INT_MIN;
     for (int i = 0; i < 200000; ++i) {
@@ -79,12 +77,10 @@ class AcceptedRectangles : public FieldTest, public ::testing::WithParamInterfac
 
 TEST_P(AcceptedRectangles, DrawExactlyTheCountAtFreeAnchorsAndMarkTheirFootprints) {
     const int count = GetParam();
-    vcl::RandomGenerator generator;
-    int rejectedInAll = 0;
+    model::ModelField expected;
     // Several fields in a row, so that some draws land on taken cells and are drawn again.
     for (int round = 0; round < 20; ++round) {
-        const model::ModelRun expected = modelRectangles(generator, count);
-        rejectedInAll += expected.rejected;
+        const std::vector<vcl::Point> anchors = expected.rectangles(count);
         canvas.calls.clear();
         rectangles(std::to_string(count));
         EXPECT_EQ(out1.text, "ok");
@@ -92,7 +88,7 @@ TEST_P(AcceptedRectangles, DrawExactlyTheCountAtFreeAnchorsAndMarkTheirFootprint
         ASSERT_EQ(static_cast<int>(drawn.size()), count);
         auto model = std::make_unique<Field>();
         for (int i = 0; i < count; ++i) {
-            const vcl::Point a = expected.anchors[static_cast<std::size_t>(i)];
+            const vcl::Point a = anchors[static_cast<std::size_t>(i)];
             EXPECT_EQ(drawn[static_cast<std::size_t>(i)].args,
                       (std::vector<int>{a.x + 50, a.y + 50, a.x + 65, a.y + 60}));
             EXPECT_TRUE(a.x >= 1 && a.x <= 480 && a.y >= 1 && a.y <= 480);
@@ -101,7 +97,8 @@ TEST_P(AcceptedRectangles, DrawExactlyTheCountAtFreeAnchorsAndMarkTheirFootprint
         }
         EXPECT_EQ(state->grid, model->grid);
     }
-    EXPECT_GT(rejectedInAll, 0) << "no draw was ever rejected; the test proves less than it says";
+    EXPECT_GT(expected.rejected(), 0)
+        << "no draw was ever rejected; the test proves less than it says";
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, AcceptedRectangles, ::testing::Values(30, 41, 50));

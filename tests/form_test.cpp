@@ -106,14 +106,14 @@ TEST_F(FormTest, TabRunsThroughTheControlsWithEndThird) {
 }
 
 TEST_F(FormTest, AcceptedRectangleCountShowsOkAndDrawsExactlyThoseRectangles) {
-    vcl::RandomGenerator generator;
+    model::ModelField model;
     for (const char* count : {"40", "30", "50"}) {
         type(Form1->in1, count);
         click(Form1->Button1);
         EXPECT_EQ(shown(Form1->out1), "ok");
         EXPECT_EQ(Form1->out1->GetBounds().width(), 16);
         Expected expected;
-        for (vcl::Point a : model::modelRectangles(generator, std::stoi(count)).anchors)
+        for (vcl::Point a : model.rectangles(std::stoi(count)))
             expected.canvas.Rectangle(a.x + 50, a.y + 50, a.x + 65, a.y + 60);
         EXPECT_TRUE(sameField(surface(), expected.surface)) << count;
     }
@@ -167,20 +167,6 @@ TEST_F(FormTest, SpaceOnAFocusedButtonPressesIt) {
     EXPECT_EQ(shown(Form1->out1), "ok");
 }
 
-// The black pixels of a disc, as a mask over its 10 x 10 box.
-// clang-format off
-const std::vector<std::string> disc = {"...####...",
-                                       "..######..",
-                                       ".########.",
-                                       "##########",
-                                       "##########",
-                                       "##########",
-                                       "##########",
-                                       ".########.",
-                                       "..######..",
-                                       "...####..."};
-// clang-format on
-
 TEST_F(FormTest, PointsAreNumberedBlackDiscsOffTheRectangles) {
     type(Form1->in1, "40");
     click(Form1->Button1);
@@ -194,7 +180,8 @@ TEST_F(FormTest, PointsAreNumberedBlackDiscsOffTheRectangles) {
         EXPECT_TRUE(rectanglesOnly.isFree(Field1.pointX[n], Field1.pointY[n]));
         for (int j = 0; j < 10; ++j)
             for (int i = 0; i < 10; ++i)
-                if (disc[static_cast<std::size_t>(j)][static_cast<std::size_t>(i)] == '#') {
+                if (pictures::disc[static_cast<std::size_t>(j)][static_cast<std::size_t>(i)] ==
+                    '#') {
                     EXPECT_EQ(surface().pixel(x - 5 + i, y - 5 + j), Black) << "point " << n;
                 }
         // The number's ink lies in its cell, 10 pixels left of the disc.

@@ -1,6 +1,6 @@
 #pragma once
 
-// An independent reading of the rectangle rules, for checking what the program drew.
+// An independent reading of the field's rules, for checking what the program drew.
 
 #include "platform/geometry.h"
 #include "platform/system.h"
@@ -8,37 +8,6 @@
 #include <array>
 #include <memory>
 #include <vector>
-
-namespace model {
-
-// What one rectangle START gives from the generator's current state: the anchors in order,
-// and how many draws landed on taken cells.
-struct ModelRun {
-    std::vector<vcl::Point> anchors;
-    int rejected = 0;
-};
-
-inline ModelRun modelRectangles(vcl::RandomGenerator& generator, int count) {
-    using Grid = std::array<std::array<bool, 500>, 500>;
-    auto taken = std::make_unique<Grid>();
-    auto cell = [&] { return generator.next() % 480 + 1; };
-    ModelRun run;
-    while (static_cast<int>(run.anchors.size()) < count) {
-        const int a = cell();
-        const int b = cell();
-        if ((*taken)[a][b]) {
-            ++run.rejected;
-            continue;
-        }
-        run.anchors.push_back({a, b});
-        for (int j = 0; j < 17; ++j)
-            for (int k = 0; k < 12; ++k)
-                (*taken)[a + j][b + k] = true;
-    }
-    return run;
-}
-
-} // namespace model
 
 namespace model {
 
@@ -52,8 +21,10 @@ class ModelField {
         std::vector<vcl::Point> anchors;
         while (static_cast<int>(anchors.size()) < count) {
             const vcl::Point a = pair();
-            if ((*taken_)[a.x][a.y])
+            if ((*taken_)[a.x][a.y]) {
+                ++rejected_;
                 continue;
+            }
             anchors.push_back(a);
             for (int j = 0; j < 17; ++j)
                 for (int k = 0; k < 12; ++k)
@@ -71,14 +42,18 @@ class ModelField {
         std::vector<vcl::Point> cells;
         while (static_cast<int>(cells.size()) < count) {
             const vcl::Point p = pair();
-            if ((*taken_)[p.x][p.y])
+            if ((*taken_)[p.x][p.y]) {
+                ++rejected_;
                 continue;
+            }
             cells.push_back(p);
             (*taken_)[p.x][p.y] = true;
         }
         return cells;
     }
     [[nodiscard]] bool taken(int x, int y) const { return (*taken_)[x][y]; }
+    // How many drawn cells were taken, and drawn again, since the start.
+    [[nodiscard]] int rejected() const { return rejected_; }
 
   private:
     vcl::Point pair() {
@@ -87,6 +62,7 @@ class ModelField {
     }
 
     vcl::RandomGenerator generator_;
+    int rejected_ = 0;
     std::unique_ptr<std::array<std::array<bool, 500>, 500>> taken_ =
         std::make_unique<std::array<std::array<bool, 500>, 500>>();
 };

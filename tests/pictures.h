@@ -14,6 +14,30 @@ inline constexpr vcl::Rgb Background = vcl::Rgb::fromRgb(240, 240, 240);
 inline constexpr vcl::Rgb Black = vcl::Rgb::fromRgb(0, 0, 0);
 inline constexpr vcl::Rgb White = vcl::Rgb::fromRgb(255, 255, 255);
 
+// The classic canvas's Ellipse of a 10 x 10 box with a clear brush, and the same ring filled.
+// clang-format off
+inline const std::vector<std::string> ring = {"...####...",
+                                              "..#....#..",
+                                              ".#......#.",
+                                              "#........#",
+                                              "#........#",
+                                              "#........#",
+                                              "#........#",
+                                              ".#......#.",
+                                              "..#....#..",
+                                              "...####..."};
+inline const std::vector<std::string> disc = {"...####...",
+                                              "..######..",
+                                              ".########.",
+                                              "##########",
+                                              "##########",
+                                              "##########",
+                                              "##########",
+                                              ".########.",
+                                              "..######..",
+                                              "...####..."};
+// clang-format on
+
 inline std::vector<std::string> picture(const vcl::Surface& s, vcl::Rect area) {
     std::vector<std::string> rows;
     for (int y = area.top; y < area.bottom; ++y) {
