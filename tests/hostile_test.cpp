@@ -88,7 +88,7 @@ TEST_P(HostileEntry, InTheRectangleCount) {
     switch (e.asRectangles) {
     case Outcome::Ok:
         EXPECT_EQ(shown(Form1->out1), "ok");
-        EXPECT_EQ(Field1.takenCells() > 0, true);
+        EXPECT_GT(Field1.takenCells(), 0);
         break;
     case Outcome::Rejected:
         EXPECT_EQ(shown(Form1->out1), "錯誤");
