@@ -37,10 +37,11 @@ ensure_packages() {
     "${run_as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# Configures (when needed) and builds one preset, "default" unless told otherwise.
+# Configures and builds one preset, "default" unless told otherwise. Configuring every time
+# costs a second and finds what was installed since (GoogleTest for the tests, say).
 build_program() {
     local preset=${1:-default}
-    [ -f "build/$preset/build.ninja" ] || cmake --preset "$preset" >/dev/null
+    cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset"
 }
 
