@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QRawFont>
 #include <QTest>
@@ -313,6 +314,45 @@ TEST_F(FormTest, DrawingStaysCrispAtTheScreensScale) {
             }
         }
     EXPECT_EQ(wrong, 0) << "at scale " << scale;
+}
+
+// Counts the pixels the window is asked to paint.
+class PaintMeter : public QObject {
+  public:
+    long painted = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+                painted += static_cast<long>(r.width()) * r.height();
+        return false;
+    }
+};
+
+TEST_F(FormTest, APressRepaintsOnlyWhatChangedAndShowsItAtOnce) {
+    type(Form1->in1, "40");
+    click(Form1->Button1);
+    QCoreApplication::processEvents();
+    PaintMeter meter;
+    window()->installEventFilter(&meter);
+
+    type(Form1->in2, "5");
+    QCoreApplication::processEvents();
+    meter.painted = 0;
+    click(Form1->Button3); // One round of the event loop: the discs are on the screen.
+    const long points = meter.painted;
+    EXPECT_GT(points, 5 * 10 * 10);
+    EXPECT_LT(points, 680 * 566 / 20) << "five discs, their numbers and the verdict, not the field";
+
+    meter.painted = 0;
+    click(Form1->Button4);
+    const long lines = meter.painted;
+    EXPECT_GT(lines, 0);
+    EXPECT_LT(lines, 680 * 566 / 20) << "thin strips along the lines, not the field";
+
+    meter.painted = 0;
+    click(Form1->Button1);
+    EXPECT_GE(meter.painted, 680L * 566) << "a new field paints the whole window";
+    window()->removeEventFilter(&meter);
 }
 
 TEST_F(FormTest, EndClosesTheWindow) {
