@@ -17,9 +17,17 @@ wait_for_window() {
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.2; }
 # Replaces the text of an edit: click it, select all, type.
 enter() { click "$1" "$2"; xdotool key ctrl+a; xdotool type --delay 20 "$3"; }
-# Saves the window as NAME.ppm (for reading) and NAME.png (for looking at).
+# Saves the window as NAME.ppm (for reading) and NAME.png (for looking at), once two looks a
+# tenth of a second apart agree, so that a slow machine is not caught mid-paint.
 shot() {
     xwd -silent -id "$window" -out "$shots/$1.xwd"
+    for _ in $(seq 20); do
+        sleep 0.1
+        xwd -silent -id "$window" -out "$shots/$1.again.xwd"
+        cmp -s "$shots/$1.xwd" "$shots/$1.again.xwd" && break
+        mv "$shots/$1.again.xwd" "$shots/$1.xwd"
+    done
+    rm -f "$shots/$1.again.xwd"
     convert "$shots/$1.xwd" "$shots/$1.ppm"
     convert "$shots/$1.xwd" "$shots/$1.png"
     rm -f "$shots/$1.xwd"
