@@ -33,7 +33,6 @@ class TApplication {
     void Dispatch(const std::function<void()>& work) noexcept;
     void FormClosed(TForm& form);
     [[nodiscard]] TForm* GetMainForm() const;
-    [[nodiscard]] const std::string& GetTitle() const { return title_; }
     // Destroys every form; the next form created becomes the main form.
     void ReleaseForms();
 

@@ -36,7 +36,6 @@ class TCanvas {
     [[nodiscard]] const TBrush& GetBrush() const { return brush_; }
     [[nodiscard]] const TFont& GetFont() const { return font_; }
     [[nodiscard]] Point GetPenPos() const { return penPos_; }
-    [[nodiscard]] Surface& GetSurface() { return surface_; }
 
     // Outline with the pen on the box's edge pixels, the inside with the brush.
     virtual void Rectangle(int left, int top, int right, int bottom);

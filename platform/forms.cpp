@@ -102,10 +102,6 @@ void TForm::SetColor(TColor colour) {
     impl_->window->setPalette(palette);
 }
 
-TColor TForm::GetColor() const {
-    return impl_->colour;
-}
-
 void TForm::SetFont(const TFont& font) {
     impl_->font = font;
     impl_->window->setFont(toQFont(font));

@@ -33,7 +33,6 @@ class TForm : public TControl {
     void SetBounds(int left, int top, int clientWidth, int clientHeight);
     // The colour the surface is erased to, from the next erase on.
     void SetColor(TColor colour);
-    [[nodiscard]] TColor GetColor() const;
     // The font of the form, its controls and its canvas.
     void SetFont(const TFont& font);
     [[nodiscard]] const TFont& GetFont() const;

@@ -22,10 +22,10 @@ enum TBrushStyle { bsSolid, bsClear };
 enum TFillStyle { fsSurface, fsBorder };
 
 // Drawing tools keep plain state; the canvas reads them when it draws.
+// The pen is solid black and one pixel wide, and nothing in the program changes it.
 class TPen {
   public:
     [[nodiscard]] TColor GetColor() const { return color_; }
-    void SetColor(TColor colour) { color_ = colour; }
 
   private:
     TColor color_ = clBlack;
@@ -57,17 +57,12 @@ class TFont {
         : name_(std::move(name)), height_(height), color_(colour) {}
 
     [[nodiscard]] const std::string& GetName() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
     [[nodiscard]] int GetHeight() const { return height_; }
-    void SetHeight(int height) { height_ = height; }
     [[nodiscard]] int GetSize() const;
     void SetSize(int points);
     [[nodiscard]] TColor GetColor() const { return color_; }
-    void SetColor(TColor colour) { color_ = colour; }
     // The em height in pixels, whichever way the height was given.
     [[nodiscard]] int pixelSize() const { return height_ < 0 ? -height_ : height_; }
-
-    bool operator==(const TFont&) const = default;
 
   private:
     std::string name_ = "MS Sans Serif";
