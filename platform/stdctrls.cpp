@@ -43,12 +43,13 @@ class SingleLine final : public QValidator {
     using QValidator::QValidator;
 
     State validate(QString& input, int& pos) const override {
-        const qsizetype lineBreak = input.indexOf(QRegularExpression("[\\r\\n]"));
+        static const QRegularExpression lineBreaks("[\\r\\n]");
+        const qsizetype lineBreak = input.indexOf(lineBreaks);
         if (lineBreak >= 0) {
             const qsizetype pastedEnd = std::max<qsizetype>(pos, lineBreak + 1);
             input.remove(lineBreak, pastedEnd - lineBreak);
             pos = static_cast<int>(lineBreak);
-            input.remove(QRegularExpression("[\\r\\n]"));
+            input.remove(lineBreaks);
         }
         return Acceptable;
     }
