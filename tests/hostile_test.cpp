@@ -47,6 +47,7 @@ const Entry entries[] = {
     {"largest", "2147483647", Outcome::Rejected, Outcome::Rejected, 2147483647},
     {"tooLarge", "2147483648", Outcome::NotANumber, Outcome::NotANumber, 0},
     {"tooSmall", "-2147483649", Outcome::NotANumber, Outcome::NotANumber, 0},
+    {"tooSmallByADigit", "-21474836480", Outcome::NotANumber, Outcome::NotANumber, 0},
     {"tenThousandDigits", tenThousand, Outcome::NotANumber, Outcome::NotANumber, 0},
     {"chinese", "四十", Outcome::NotANumber, Outcome::NotANumber, 0},
     {"arabicIndic", "٤٠", Outcome::NotANumber, Outcome::NotANumber, 0},
