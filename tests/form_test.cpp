@@ -31,10 +31,12 @@ using pictures::Background;
 using pictures::Black;
 using pictures::White;
 
+// Only a run that names the platform it starts the tests on can tell a silent fallback.
 TEST_F(FormTest, RunsOnThePlatformAsked) {
-    if (const char* expected = std::getenv("SCATTER_EXPECT_PLATFORM")) {
-        EXPECT_EQ(QGuiApplication::platformName(), expected);
-    }
+    const char* expected = std::getenv("SCATTER_EXPECT_PLATFORM");
+    if (expected == nullptr)
+        GTEST_SKIP() << "SCATTER_EXPECT_PLATFORM is not set; the Wayland run sets it";
+    EXPECT_EQ(QGuiApplication::platformName().toStdString(), expected);
 }
 
 TEST_F(FormTest, StartsEmptyWithTheFocusInTheRectangleCount) {
