@@ -149,9 +149,55 @@ TEST_F(CanvasTest, EllipseIsClippedToTheSurface) {
                                                                            "#....",
                                                                            "#...."}));
     // clang-format on
-    canvas.Ellipse(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
-    canvas.Ellipse(-1000000000, 10, 1000000000, 20);
 }
+
+struct HugeEllipseCase {
+    const char* name;
+    Rect box;
+    TBrushStyle style;
+    std::vector<std::string> expected; // the whole 12 x 12 surface
+};
+
+class HugeEllipseTest : public ::testing::TestWithParam<HugeEllipseCase> {};
+
+// Boxes of thousands of millions of pixels: only the part that crosses the surface is drawn.
+TEST_P(HugeEllipseTest, DrawsWhatCrossesTheSurface) {
+    const HugeEllipseCase& c = GetParam();
+    Surface small{12, 12, pictures::Background};
+    TCanvas canvas{small};
+    canvas.GetBrush().SetStyle(c.style);
+    canvas.Ellipse(c.box.left, c.box.top, c.box.right, c.box.bottom);
+    EXPECT_EQ(picture(small, small.bounds()), c.expected);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, HugeEllipseTest,
+    ::testing::Values(
+        // The outline of the whole int range lies far outside; a clear brush leaves all as it was.
+        HugeEllipseCase{"wholeRangeClear", {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, bsClear,
+                        std::vector<std::string>(12, "............")},
+        HugeEllipseCase{"wholeRangeSolid", {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, bsSolid,
+                        std::vector<std::string>(12, "wwwwwwwwwwww")},
+        // Two thousand million wide and six high: its top and bottom rows cross the surface.
+        HugeEllipseCase{"wideSolid", {-1000000000, 3, 1000000000, 9}, bsSolid,
+                        {"............",
+                         "............",
+                         "............",
+                         "############",
+                         "wwwwwwwwwwww",
+                         "wwwwwwwwwwww",
+                         "wwwwwwwwwwww",
+                         "wwwwwwwwwwww",
+                         "############",
+                         "............",
+                         "............",
+                         "............"}},
+        // Six wide and two thousand million high: its left and right columns.
+        HugeEllipseCase{"tallClear", {3, -1000000000, 9, 1000000000}, bsClear,
+                        std::vector<std::string>(12, "...#....#...")}),
+    [](const auto& row) { return std::string(row.param.name); });
+// clang-format on
 
 TEST_F(CanvasTest, FloodFillTurnsTheRingIntoTheReferenceDisc) {
     canvas.GetBrush().SetStyle(bsClear);
