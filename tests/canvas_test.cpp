@@ -368,12 +368,17 @@ TEST_F(CanvasTest, ReportsWhatEachCallChanged) {
     canvas.Rectangle(10, 10, 25, 20);
     canvas.MoveTo(0, 0);
     canvas.LineTo(5, 0);
+    canvas.Ellipse(40, 40, 50, 50);
+    canvas.Ellipse(55, 50, 65, 60);
     canvas.FloodFill(30, 30, clBlack, fsBorder);
     canvas.Rectangle(100, 100, 120, 120);
-    ASSERT_EQ(changes.size(), 3U);
+    canvas.Ellipse(100, 100, 110, 110);
+    ASSERT_EQ(changes.size(), 5U);
     EXPECT_EQ(changes[0], (Rect{10, 10, 25, 20}));
     EXPECT_EQ(changes[1], (Rect{0, 0, 5, 1}));
-    EXPECT_EQ(changes[2], surface.bounds());
+    EXPECT_EQ(changes[2], (Rect{40, 40, 50, 50}));
+    EXPECT_EQ(changes[3], (Rect{55, 50, 60, 60})) << "clipped to the surface";
+    EXPECT_EQ(changes[4], surface.bounds());
 }
 
 } // namespace

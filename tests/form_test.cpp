@@ -318,17 +318,57 @@ TEST_F(FormTest, DrawingStaysCrispAtTheScreensScale) {
     EXPECT_EQ(wrong, 0) << "at scale " << scale;
 }
 
-// Counts the pixels the window is asked to paint.
+// Counts the pixels the window is asked to paint, and keeps where they lie.
 class PaintMeter : public QObject {
   public:
     long painted = 0;
+    QRegion region;
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+        if (event->type() == QEvent::Paint) {
+            const QRegion asked = static_cast<QPaintEvent*>(event)->region();
+            for (const QRect& r : asked)
                 painted += static_cast<long>(r.width()) * r.height();
+            region += asked;
+        }
         return false;
     }
 };
+
+// A pixel the surface changes but the window does not repaint stays stale on the screen.
+TEST_F(FormTest, APressRepaintsEveryPixelItChanged) {
+    struct Press {
+        const char* name;
+        vcl::TEdit* entry; // typed into first, unless null
+        QString count;
+        vcl::TButton* button;
+    };
+    const Press presses[] = {
+        {"rectangle START", Form1->in1, "40", Form1->Button1},
+        {"point START", Form1->in2, "5", Form1->Button3},
+        {"RUN", nullptr, "", Form1->Button4},
+        {"second point START", Form1->in2, "3", Form1->Button3},
+    };
+    PaintMeter meter;
+    window()->installEventFilter(&meter);
+    for (const Press& press : presses) {
+        if (press.entry)
+            type(press.entry, press.count);
+        QCoreApplication::processEvents();
+        const vcl::Surface before = surface();
+        meter.region = QRegion();
+        click(press.button);
+        int changed = 0, stale = 0;
+        for (int y = 0; y < 566; ++y)
+            for (int x = 0; x < 680; ++x)
+                if (surface().pixel(x, y) != before.pixel(x, y)) {
+                    ++changed;
+                    stale += !meter.region.contains(QPoint(x, y));
+                }
+        EXPECT_GT(changed, 0) << press.name;
+        EXPECT_EQ(stale, 0) << press.name << " changed " << changed << " pixels";
+    }
+    window()->removeEventFilter(&meter);
+}
 
 TEST_F(FormTest, APressRepaintsOnlyWhatChangedAndShowsItAtOnce) {
     type(Form1->in1, "40");
