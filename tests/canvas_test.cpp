@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 
 namespace {
 
@@ -199,59 +200,154 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 // clang-format on
 
-TEST_F(CanvasTest, FloodFillTurnsTheRingIntoTheReferenceDisc) {
+struct RingFillCase {
+    const char* name;
+    std::function<void(TCanvas&, Surface&)> before; // drawn before the ring
+    Point seed;
+    std::vector<std::string> expected; // x = 40 .. 59, y = 40 .. 59
+};
+
+class RingFillTest : public CanvasTest, public ::testing::WithParamInterface<RingFillCase> {};
+
+// A point's disc: the ring at 45 .. 55 with a clear brush, then a black border fill from inside.
+TEST_P(RingFillTest, FillsTheRegionTheBorderHolds) {
+    const RingFillCase& c = GetParam();
+    c.before(canvas, surface);
     canvas.GetBrush().SetStyle(bsClear);
     canvas.Ellipse(45, 45, 55, 55);
     canvas.GetBrush().SetColor(clBlack);
-    canvas.FloodFill(50, 50, clBlack, fsBorder);
-    EXPECT_EQ(picture(surface, {45, 45, 55, 55}), pictures::disc);
-    EXPECT_EQ(pictures::countColour(surface, Black), 76);
+    canvas.FloodFill(c.seed.x, c.seed.y, clBlack, fsBorder);
+    EXPECT_EQ(picture(surface, {40, 40, 60, 60}), c.expected);
 }
 
-TEST_F(CanvasTest, FloodFillStopsAtALineCrossingTheRing) {
-    canvas.GetBrush().SetStyle(bsClear);
-    canvas.Ellipse(45, 45, 55, 55);
-    canvas.MoveTo(50, 40);
-    canvas.LineTo(50, 60);
-    const int before = pictures::countColour(surface, Black);
-    canvas.GetBrush().SetColor(clBlack);
-    canvas.FloodFill(52, 50, clBlack, fsBorder);
-    EXPECT_EQ(pictures::countColour(surface, Black) - before, 18);
-    EXPECT_EQ(surface.pixel(48, 50), pictures::Background);
-}
-
-TEST_F(CanvasTest, FloodFillStopsAtARectangleEdgeCrossingTheRing) {
-    canvas.Rectangle(40, 50, 60, 70); // Its top edge runs through the ring's sixth row.
-    canvas.GetBrush().SetStyle(bsClear);
-    canvas.Ellipse(45, 45, 55, 55);
-    const int before = pictures::countColour(surface, Black);
-    canvas.GetBrush().SetColor(clBlack);
-    canvas.FloodFill(50, 48, clBlack, fsBorder);
-    EXPECT_EQ(pictures::countColour(surface, Black) - before, 4 + 6 + 8 + 8);
-    EXPECT_EQ(surface.pixel(50, 52), White);
-}
-
-TEST_F(CanvasTest, FloodFillFromABlackCentreLeavesTheRingUnfilled) {
-    canvas.GetBrush().SetStyle(bsClear);
-    canvas.Ellipse(45, 45, 55, 55);
-    surface.setPixel(50, 50, Black);
-    canvas.GetBrush().SetColor(clBlack);
-    canvas.FloodFill(50, 50, clBlack, fsBorder);
-    EXPECT_EQ(pictures::countColour(surface, Black), 24 + 1);
-}
-
-TEST_F(CanvasTest, FloodFillOnARingOverAWhiteRectangleLeavesTheRestWhite) {
-    canvas.Rectangle(40, 40, 60, 60);
-    canvas.GetBrush().SetStyle(bsClear);
-    canvas.Ellipse(45, 45, 55, 55);
-    canvas.GetBrush().SetColor(clBlack);
-    canvas.FloodFill(50, 50, clBlack, fsBorder);
-    std::vector<std::string> discOnWhite = pictures::disc;
-    for (auto& row : discOnWhite)
-        std::replace(row.begin(), row.end(), '.', 'w');
-    EXPECT_EQ(picture(surface, {45, 45, 55, 55}), discOnWhite);
-    EXPECT_EQ(pictures::countColour(surface, White), 18 * 18 - 76);
-}
+// The expected pictures stay drawn as pictures.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Obstacles, RingFillTest,
+    ::testing::Values(
+        RingFillCase{"alone", [](TCanvas&, Surface&) {}, {50, 50},
+                     {"....................",
+                      "....................",
+                      "....................",
+                      "....................",
+                      "....................",
+                      "........####........",
+                      ".......######.......",
+                      "......########......",
+                      ".....##########.....",
+                      ".....##########.....",
+                      ".....##########.....",
+                      ".....##########.....",
+                      "......########......",
+                      ".......######.......",
+                      "........####........",
+                      "....................",
+                      "....................",
+                      "....................",
+                      "....................",
+                      "...................."}},
+        // A line straight down through the middle: only the side of the seed fills.
+        RingFillCase{"lineThrough",
+                     [](TCanvas& canvas, Surface&) {
+                         canvas.MoveTo(50, 40);
+                         canvas.LineTo(50, 60);
+                     },
+                     {52, 50},
+                     {"..........#.........",
+                      "..........#.........",
+                      "..........#.........",
+                      "..........#.........",
+                      "..........#.........",
+                      "........####........",
+                      ".......#..###.......",
+                      "......#...####......",
+                      ".....#....#####.....",
+                      ".....#....#####.....",
+                      ".....#....#####.....",
+                      ".....#....#####.....",
+                      "......#...####......",
+                      ".......#..###.......",
+                      "........####........",
+                      "..........#.........",
+                      "..........#.........",
+                      "..........#.........",
+                      "..........#.........",
+                      "..........#........."}},
+        // A white rectangle whose top edge runs through the ring's sixth row: only the part
+        // above the edge fills.
+        RingFillCase{"rectangleEdgeThrough",
+                     [](TCanvas& canvas, Surface&) { canvas.Rectangle(40, 50, 60, 70); },
+                     {50, 48},
+                     {"....................",
+                      "....................",
+                      "....................",
+                      "....................",
+                      "....................",
+                      "........####........",
+                      ".......######.......",
+                      "......########......",
+                      ".....##########.....",
+                      ".....##########.....",
+                      "####################",
+                      "#wwww#wwwwwwww#wwww#",
+                      "#wwwww#wwwwww#wwwww#",
+                      "#wwwwww#wwww#wwwwww#",
+                      "#wwwwwww####wwwwwww#",
+                      "#wwwwwwwwwwwwwwwwww#",
+                      "#wwwwwwwwwwwwwwwwww#",
+                      "#wwwwwwwwwwwwwwwwww#",
+                      "#wwwwwwwwwwwwwwwwww#",
+                      "#wwwwwwwwwwwwwwwwww#"}},
+        // A seed on the border colour fills nothing.
+        RingFillCase{"blackCentre",
+                     [](TCanvas&, Surface& surface) { surface.setPixel(50, 50, Black); },
+                     {50, 50},
+                     {"....................",
+                      "....................",
+                      "....................",
+                      "....................",
+                      "....................",
+                      "........####........",
+                      ".......#....#.......",
+                      "......#......#......",
+                      ".....#........#.....",
+                      ".....#........#.....",
+                      ".....#....#...#.....",
+                      ".....#........#.....",
+                      "......#......#......",
+                      ".......#....#.......",
+                      "........####........",
+                      "....................",
+                      "....................",
+                      "....................",
+                      "....................",
+                      "...................."}},
+        // Over a white rectangle the fill keeps to the ring: the rest stays white.
+        RingFillCase{"overWhiteRectangle",
+                     [](TCanvas& canvas, Surface&) { canvas.Rectangle(40, 40, 60, 60); },
+                     {50, 50},
+                     {"####################",
+                      "#wwwwwwwwwwwwwwwwww#",
+                      "#wwwwwwwwwwwwwwwwww#",
+                      "#wwwwwwwwwwwwwwwwww#",
+                      "#wwwwwwwwwwwwwwwwww#",
+                      "#wwwwwww####wwwwwww#",
+                      "#wwwwww######wwwwww#",
+                      "#wwwww########wwwww#",
+                      "#wwww##########wwww#",
+                      "#wwww##########wwww#",
+                      "#wwww##########wwww#",
+                      "#wwww##########wwww#",
+                      "#wwwww########wwwww#",
+                      "#wwwwww######wwwwww#",
+                      "#wwwwwww####wwwwwww#",
+                      "#wwwwwwwwwwwwwwwwww#",
+                      "#wwwwwwwwwwwwwwwwww#",
+                      "#wwwwwwwwwwwwwwwwww#",
+                      "#wwwwwwwwwwwwwwwwww#",
+                      "####################"}}),
+    [](const auto& row) { return std::string(row.param.name); });
+// clang-format on
 
 TEST_F(CanvasTest, FloodFillIsHeldByADiagonalGapButNotByAStraightOne) {
     // A diamond of single pixels meets only at corners: 4-connected, the inside cannot leak.
