@@ -1,5 +1,5 @@
 #include "pictures.h"
-#include "platform/canvas.h"
+#include "platform/raster/raster_canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ using pictures::White;
 // A fresh 60 x 60 surface in the form's colour, with a canvas in its start state.
 struct CanvasTest : ::testing::Test {
     Surface surface{60, 60, pictures::Background};
-    TCanvas canvas{surface};
+    RasterCanvas canvas{surface};
 };
 
 TEST_F(CanvasTest, StartsWithBlackPenAndSolidWhiteBrush) {
@@ -100,7 +100,7 @@ TEST_F(CanvasTest, RectangleOfTheFieldIsFifteenByTen) {
 
 TEST_F(CanvasTest, RectangleWithCornersSwappedDrawsTheSameBox) {
     Surface other{60, 60, pictures::Background};
-    TCanvas second{other};
+    RasterCanvas second{other};
     canvas.Rectangle(10, 10, 25, 20);
     second.Rectangle(25, 20, 10, 10);
     EXPECT_EQ(picture(surface, surface.bounds()), picture(other, other.bounds()));
@@ -397,7 +397,7 @@ class LineTest : public CanvasTest, public ::testing::WithParamInterface<LineCas
 TEST_P(LineTest, LeavesOutTheLastPixel) {
     const LineCase& c = GetParam();
     Surface big{100, 100, pictures::Background};
-    TCanvas bigCanvas{big};
+    RasterCanvas bigCanvas{big};
     bigCanvas.MoveTo(c.path.front().x, c.path.front().y);
     for (std::size_t i = 1; i < c.path.size(); ++i)
         bigCanvas.LineTo(c.path[i].x, c.path[i].y);
@@ -435,8 +435,8 @@ TEST_F(CanvasTest, ALineAndItsReverseShareTheirInnerPixels) {
     for (Point end : {Point{57, 13}, Point{3, 40}, Point{31, 2}, Point{20, 55}}) {
         Surface forward{60, 60, pictures::Background};
         Surface backward{60, 60, pictures::Background};
-        TCanvas a{forward};
-        TCanvas b{backward};
+        RasterCanvas a{forward};
+        RasterCanvas b{backward};
         a.MoveTo(10, 20);
         a.LineTo(end.x, end.y);
         b.MoveTo(end.x, end.y);
