@@ -165,7 +165,7 @@ class HugeEllipseTest : public ::testing::TestWithParam<HugeEllipseCase> {};
 TEST_P(HugeEllipseTest, DrawsWhatCrossesTheSurface) {
     const HugeEllipseCase& c = GetParam();
     Surface small{12, 12, pictures::Background};
-    TCanvas canvas{small};
+    RasterCanvas canvas{small};
     canvas.GetBrush().SetStyle(c.style);
     canvas.Ellipse(c.box.left, c.box.top, c.box.right, c.box.bottom);
     EXPECT_EQ(picture(small, small.bounds()), c.expected);
