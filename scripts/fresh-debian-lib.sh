@@ -53,7 +53,7 @@ fresh_debian_create() {
 
 # Mounts /proc, the host's /dev and /sys, a fresh /tmp and the package cache APT_CACHE.
 fresh_debian_mount() {
-    local root=$FRESH_DEBIAN_ROOT apt_cache=$1
+    local root=$FRESH_DEBIAN_ROOT apt_cache=$1 tree
     mount -t proc proc "$root/proc" || return 1
     # The host's trees, as slaves: nothing unmounted in here is ever unmounted on the host.
     for tree in sys dev; do
