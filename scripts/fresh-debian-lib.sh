@@ -37,6 +37,8 @@ fresh_debian_create() {
     cache=$(fresh_debian_cache "$release")
     mkdir -p "$cache/debootstrap" "$cache/apt" || return 1
     FRESH_DEBIAN_ROOT=$(mktemp -d "${TMPDIR:-/tmp}/fresh-$release.XXXXXX") || return 1
+    # A system's root is open to all: apt downloads as its own user.
+    chmod 755 "$FRESH_DEBIAN_ROOT"
     trap 'fresh_debian_remove' EXIT
     trap 'exit 130' INT
     trap 'exit 143' TERM
