@@ -27,9 +27,11 @@ step() {
 
 inside() { fresh_debian_run bash -c "cd $tree && $1"; }
 
+# Logs are written from inside: no file of the system stays open out here, where it would keep
+# the system from being unmounted when the check is interrupted.
 run_without_display() {
     local status=0
-    inside ./run.sh >"$FRESH_DEBIAN_ROOT/tmp/run.log" 2>&1 || status=$?
+    inside './run.sh >/tmp/run.log 2>&1' || status=$?
     tail -n 5 "$FRESH_DEBIAN_ROOT/tmp/run.log"
     [ "$status" -eq 1 ] && grep -q 'needs a display' "$FRESH_DEBIAN_ROOT/tmp/run.log"
 }
@@ -47,9 +49,7 @@ run_and_end() {
         wait \$program"'
 }
 
-run_tests() {
-    inside ./test.sh 2>&1 | tee "$FRESH_DEBIAN_ROOT/tmp/test.log"
-}
+run_tests() { inside 'set -o pipefail; ./test.sh 2>&1 | tee /tmp/test.log'; }
 
 start=$SECONDS
 step "debootstrap $release (minbase)" fresh_debian_create "$release"
