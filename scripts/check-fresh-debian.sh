@@ -7,12 +7,14 @@
 #   3. ./test.sh: installs what the tests need, builds, and runs every test
 # It prints the time each step took. The system is removed afterwards, also when interrupted.
 #   scripts/check-fresh-debian.sh RELEASE       (bookworm, trixie)
-# Needs root, debootstrap, and a network that reaches Debian's default mirror.
+# Needs root and a network that reaches Debian's default mirror; installs debootstrap if missing.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/fresh-debian-lib.sh"
 fresh_debian_isolate "$0" "$@"
 release=${1:?usage: scripts/check-fresh-debian.sh RELEASE (bookworm, trixie)}
+source "$here/packages.sh"
+ensure_packages debootstrap
 tree=/scatter
 
 timings=()
