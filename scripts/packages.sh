@@ -6,7 +6,7 @@ RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-wayland
 # What the tests need on top: GoogleTest, an X server and the tools that drive and photograph
 # it, and clang with its sanitizer and fuzzer runtimes.
 TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool x11-apps x11-utils imagemagick python3
-               clang libclang-rt-14-dev libbenchmark-dev libx11-dev
+               clang libclang-rt-dev libbenchmark-dev libx11-dev
                desktop-file-utils appstream weston dbus at-spi2-core python3-pyatspi)
 
 missing_packages() {
@@ -33,8 +33,10 @@ ensure_packages() {
         fi
     fi
     export DEBIAN_FRONTEND=noninteractive
-    "${run_as_root[@]}" apt-get update -qq
-    "${run_as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    # Another apt at work (an upgrade, another build's install) holds its lock: wait for it.
+    local wait_for_lock=(-o DPkg::Lock::Timeout=600)
+    "${run_as_root[@]}" apt-get "${wait_for_lock[@]}" update -qq
+    "${run_as_root[@]}" apt-get "${wait_for_lock[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 # Configures and builds one preset, "default" unless told otherwise. Configuring every time
