@@ -16,7 +16,7 @@ build_depends() {
         | sed 's/^debhelper-compat$/debhelper/'
 }
 mapfile -t build_packages < <(build_depends)
-ensure_packages dpkg-dev fakeroot lintian "${build_packages[@]}"
+ensure_packages build-essential dpkg-dev fakeroot lintian "${build_packages[@]}"
 
 version=$(dpkg-parsechangelog -S Version)
 project_version=$(sed -n 's/^project(scatter VERSION \([^ ]*\) .*/\1/p' CMakeLists.txt)
@@ -25,14 +25,21 @@ if [ "$version" != "$project_version" ]; then
     exit 1
 fi
 
-# Tracked files and new ones not ignored, as they are in the working tree.
+# The sources as they are in the working tree: in a git checkout the tracked files and new
+# ones not ignored, elsewhere (an exported tree) everything but the build folder.
+source_files() {
+    if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        git ls-files -z --cached --others --exclude-standard \
+            | xargs -0 sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh
+    else
+        find . -path ./build -prune -o ! -type d -printf '%P\0'
+    fi
+}
 out=build/deb
 source_dir="$out/scatter-$version"
 rm -rf "$out"
 mkdir -p "$source_dir"
-git ls-files -z --cached --others --exclude-standard \
-    | xargs -0 sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh \
-    | tar -c --null -T - | tar -x -C "$source_dir"
+source_files | tar -c --null -T - | tar -x -C "$source_dir"
 
 (cd "$source_dir" && dpkg-buildpackage -us -uc)
 arch=$(dpkg-architecture -q DEB_HOST_ARCH)
