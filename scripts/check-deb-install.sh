@@ -3,12 +3,13 @@
 # as a user would meet it:
 #   1. the package builds there with scripts/build-deb.sh, lintian clean (skipped when a
 #      package is given), on a fresh system of its own that is removed again;
-#   2. on a second fresh system, `apt-get install ./scatter_….deb` (without Recommends: the
-#      Depends alone must bring the fonts) puts the Kai and Liberation fonts in place;
+#   2. on a second fresh system, what the package depends on goes in first (without
+#      Recommends: the Depends alone must bring the Kai and Liberation fonts), then the
+#      package itself with `apt-get install ./scatter_….deb`;
 #   3. scatter starts from its desktop entry's Exec line on a private Xvfb, its captions are
 #      text and not boxes in a screenshot, and END exits with 0 (tests/e2e/installed_test.sh);
-#   4. `apt-get remove scatter` leaves no file of it and no record of it in dpkg, and
-#      `apt-get autoremove --purge` after it gives back the file tree from before the install.
+#   4. `apt-get remove scatter` leaves no record of it in dpkg, and gives back the file tree
+#      as it was with only its dependencies installed: nothing of it, nothing made for it.
 # It prints the time each step took; the screenshot and the package go to build/deb-install/.
 # The repository's committed tree (HEAD) is what is built and tested.
 #   scripts/check-deb-install.sh RELEASE [PACKAGE.deb]     (RELEASE: bookworm, trixie)
@@ -34,9 +35,19 @@ step() {
 }
 inside() { fresh_debian_run bash -c "cd $tree && $1"; }
 
+# A fresh folder from mktemp is private to root; a Debian system's root is open to all its
+# users (apt's download sandbox and man-db's triggers run as users of their own).
+create_system() { fresh_debian_create "$release" && chmod 755 "$FRESH_DEBIAN_ROOT"; }
+
+quietly() {
+    local log=$out/$1
+    shift
+    "$@" >>"$log" 2>&1 || { tail -n 30 "$log" >&2; return 1; }
+}
+
 build_package() {
-    fresh_debian_create "$release" && fresh_debian_copy_repository "$tree" || return 1
-    inside scripts/build-deb.sh >"$out/build.log" 2>&1 || { tail -n 40 "$out/build.log" >&2; return 1; }
+    create_system && fresh_debian_copy_repository "$tree" || return 1
+    quietly build.log inside scripts/build-deb.sh || return 1
     sed -n '/^lintian:/,$p' "$out/build.log"
     cp "$FRESH_DEBIAN_ROOT$tree"/build/deb/scatter_*.deb "$out/"
     fresh_debian_remove
@@ -50,16 +61,20 @@ snapshot() {
         -o -path $tree \\) -prune -o -print | sort" >"$out/$1"
 }
 
-install_package() {
+install_dependencies() {
     cp "$deb" "$FRESH_DEBIAN_ROOT/tmp/"
-    inside "apt-get install -y -qq --no-install-recommends /tmp/${deb##*/}" >"$out/install.log" 2>&1 \
-        || { tail -n 30 "$out/install.log" >&2; return 1; }
-    inside 'dpkg-query -W -f="\${Package} \${Version}: \${Installed-Size} KiB installed\n" scatter'
-    inside 'dpkg -L scatter' >"$out/package-files"
+    local depends
+    depends=$(dpkg-deb -f "$deb" Depends)
+    quietly install.log inside "apt-get satisfy -y -qq --no-install-recommends '$depends'" || return 1
     local families
     families=$(inside 'fc-list : family')
-    grep -qE 'AR PL (KaitiM Big5|UKai)' <<<"$families" || { echo "no Kai font came with the package" >&2; return 1; }
-    grep -q 'Liberation Sans' <<<"$families" || { echo "no Liberation Sans came with the package" >&2; return 1; }
+    grep -qE 'AR PL (KaitiM Big5|UKai)' <<<"$families" || { echo "the Depends bring no Kai font" >&2; return 1; }
+    grep -q 'Liberation Sans' <<<"$families" || { echo "the Depends bring no Liberation Sans" >&2; return 1; }
+}
+
+install_package() {
+    quietly install.log inside "apt-get install -y -qq --no-install-recommends /tmp/${deb##*/}" || return 1
+    inside 'dpkg-query -W -f="\${Package} \${Version}: \${Installed-Size} KiB installed\n" scatter'
 }
 
 run_installed() {
@@ -71,24 +86,13 @@ run_installed() {
 }
 
 remove_package() {
-    inside 'apt-get remove -y -qq scatter' >>"$out/install.log" 2>&1 || return 1
-    local state left
+    quietly install.log inside 'apt-get remove -y -qq scatter' || return 1
+    local state changed
     state=$(inside 'dpkg-query -W -f="\${db:Status-Status}" scatter 2>/dev/null; ls /var/lib/dpkg/info/scatter.* 2>/dev/null' || true)
     [ -z "$state" ] || [ "$state" = not-installed ] || { echo "dpkg still knows scatter: $state" >&2; return 1; }
     snapshot after-remove
-    # A directory may stay when others share it; a file may not.
-    left=$(grep -Fxf "$out/after-remove" "$out/package-files" | while read -r path; do
-        inside "[ -d '$path' ] || echo '$path'"
-    done)
-    [ -z "$left" ] || { echo "left behind after apt-get remove:" >&2; echo "$left" >&2; return 1; }
-}
-
-undo_dependencies() {
-    inside 'apt-get autoremove --purge -y -qq' >>"$out/install.log" 2>&1 || return 1
-    snapshot after-autoremove
-    local changed
-    changed=$(diff "$out/before-install" "$out/after-autoremove" || true)
-    [ -z "$changed" ] || { echo "the system differs from before the install:" >&2; echo "$changed" >&2; return 1; }
+    changed=$(diff "$out/with-dependencies" "$out/after-remove" || true)
+    [ -z "$changed" ] || { echo "apt-get remove left the system changed:" >&2; echo "$changed" >&2; return 1; }
 }
 
 start=$SECONDS
@@ -98,15 +102,15 @@ else
     step "build the package on a fresh $release" build_package
     deb=$(ls "$out"/scatter_*.deb)
 fi
-step "debootstrap $release (minbase)" fresh_debian_create "$release"
+step "debootstrap $release (minbase)" create_system
 fresh_debian_copy_repository "$tree"
-step "install Xvfb, xdotool and the screenshot tools" \
+step "install Xvfb, xdotool and the screenshot tools" quietly tools.log \
     inside 'source scripts/packages.sh && ensure_packages xvfb xdotool x11-apps imagemagick python3'
-snapshot before-install
+step "install what the package depends on" install_dependencies
+snapshot with-dependencies
 step "apt-get install ${deb##*/}" install_package
 step "start from the desktop entry, captions, END" run_installed
 step "apt-get remove scatter leaves nothing" remove_package
-step "apt-get autoremove --purge restores the system" undo_dependencies
 
 echo
 echo "Fresh Debian $release ($(cat "$FRESH_DEBIAN_ROOT/etc/debian_version")): the package installs, runs and goes again"
