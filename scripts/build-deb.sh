@@ -41,7 +41,12 @@ rm -rf "$out"
 mkdir -p "$source_dir"
 source_files | tar -c --null -T - | tar -x -C "$source_dir"
 
-(cd "$source_dir" && dpkg-buildpackage -us -uc)
+echo "Building the package in $source_dir (log: $out/build.log)"
+if ! (cd "$source_dir" && dpkg-buildpackage -us -uc) >"$out/build.log" 2>&1; then
+    tail -n 40 "$out/build.log" >&2
+    echo "dpkg-buildpackage failed; the whole log is $out/build.log" >&2
+    exit 1
+fi
 arch=$(dpkg-architecture -q DEB_HOST_ARCH)
 deb="$out/scatter_${version}_${arch}.deb"
 [ -f "$deb" ] || { echo "dpkg-buildpackage made no $deb" >&2; exit 1; }
