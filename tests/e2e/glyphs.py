@@ -11,40 +11,41 @@ import sys
 from shot import Shot
 
 
-def shapes(shot, left, top, width, height):
-    """The 8-connected groups of dark pixels in the rectangle, each a set of (x, y)."""
-    ink = {(x, y) for y in range(top, top + height) for x in range(left, left + width) if shot.dark(x, y)}
-    groups = []
-    while ink:
-        group, frontier = set(), [ink.pop()]
-        while frontier:
-            x, y = frontier.pop()
-            group.add((x, y))
-            for near in ((x + i, y + j) for i in (-1, 0, 1) for j in (-1, 0, 1)):
-                if near in ink:
-                    ink.remove(near)
-                    frontier.append(near)
-        groups.append(group)
-    return groups
+# A font draws a character it lacks as a hollow upright box about as tall as a capital: at
+# the captions' 16 pixels, 8 or more. Boxes may stand edge to edge, so they are found as
+# outlines, not as separate shapes.
+MIN_BOX_HEIGHT = 8
+MIN_BOX_WIDTH = 4
 
 
-def is_box(group):
-    """A missing glyph: the outline of an upright rectangle, one pixel thick, and nothing inside."""
-    xs, ys = [x for x, _ in group], [y for _, y in group]
-    left, right, top, bottom = min(xs), max(xs), min(ys), max(ys)
-    if right - left < 3 or bottom - top < 5:
-        return False
-    outline = {(x, y) for x in range(left, right + 1) for y in (top, bottom)}
-    outline |= {(x, y) for y in range(top, bottom + 1) for x in (left, right)}
-    return group <= outline and len(group) >= 0.9 * len(outline)
+def is_box(ink, left, top, right, bottom):
+    """Whether ink outlines this rectangle, one pixel thick, with nothing inside it."""
+    edges = all((x, y) in ink for x in range(left, right + 1) for y in (top, bottom))
+    edges = edges and all((x, y) in ink for y in range(top, bottom + 1) for x in (left, right))
+    return edges and not any((x, y) in ink for x in range(left + 1, right) for y in range(top + 1, bottom))
+
+
+def boxes(ink):
+    """The boxes in the ink, each as (left, top, right, bottom)."""
+    found = []
+    for left, top in sorted(ink):
+        right = left + MIN_BOX_WIDTH - 1
+        while (right, top) in ink:
+            bottom = top + MIN_BOX_HEIGHT - 1
+            while (left, bottom) in ink:
+                if is_box(ink, left, top, right, bottom):
+                    found.append((left, top, right, bottom))
+                bottom += 1
+            right += 1
+    return found
 
 
 def judge(shot, left, top, width, height):
-    groups = shapes(shot, left, top, width, height)
-    if not groups:
+    ink = {(x, y) for y in range(top, top + height) for x in range(left, left + width) if shot.dark(x, y)}
+    if not ink:
         return "empty"
-    boxes = sum(is_box(group) for group in groups)
-    return f"boxes {boxes}" if boxes else "text"
+    count = len(boxes(ink))
+    return f"boxes {count}" if count else "text"
 
 
 def main(argv):

@@ -28,8 +28,9 @@ window=$(timeout 60 bash -c 'source "$1" && wait_for_window && echo "$window"' b
 enter "${rectangles_field[@]}" 29
 click "${start_rectangles[@]}"
 shot captions
-# Where the two captions and the first verdict stand, as X Y WIDTH HEIGHT.
-for caption in "rectangle count:680 24 88 16" "point count:680 176 56 16" "verdict:680 88 40 16"; do
+# Where the two captions and the first verdict stand, as X Y WIDTH HEIGHT; a font that lacks
+# their characters may draw its boxes lower and taller than the text.
+for caption in "rectangle count:680 24 88 24" "point count:680 176 56 24" "verdict:680 88 40 24"; do
     read -r x y width height <<<"${caption#*:}"
     seen=$(python3 "$here/glyphs.py" "$shots/captions.ppm" "$x" "$y" "$width" "$height")
     [ "$seen" = text ] || fail "the ${caption%%:*} caption shows $seen (see $shots/captions.png)"
