@@ -87,9 +87,11 @@ run_installed() {
 
 remove_package() {
     quietly install.log inside 'apt-get remove -y -qq scatter' || return 1
-    local state changed
-    state=$(inside 'dpkg-query -W -f="\${db:Status-Status}" scatter 2>/dev/null; ls /var/lib/dpkg/info/scatter.* 2>/dev/null' || true)
-    [ -z "$state" ] || [ "$state" = not-installed ] || { echo "dpkg still knows scatter: $state" >&2; return 1; }
+    local state records changed
+    state=$(inside 'dpkg-query -W -f="\${db:Status-Status}" scatter 2>/dev/null' || true)
+    [ -z "$state" ] || [ "$state" = not-installed ] || { echo "dpkg still has scatter as $state" >&2; return 1; }
+    records=$(inside 'ls /var/lib/dpkg/info/scatter.* 2>/dev/null' || true)
+    [ -z "$records" ] || { echo "dpkg still keeps $records" >&2; return 1; }
     snapshot after-remove
     changed=$(diff "$out/with-dependencies" "$out/after-remove" || true)
     [ -z "$changed" ] || { echo "apt-get remove left the system changed:" >&2; echo "$changed" >&2; return 1; }
