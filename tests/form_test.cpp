@@ -4,7 +4,8 @@
 #include "model.h"
 #include "pictures.h"
 #include "platform/application.h"
-#include "platform/canvas.h"
+#include "platform/backends/qt/native.h"
+#include "platform/raster/raster_canvas.h"
 #include "platform/system.h"
 #include "ui/Unit1.h"
 
@@ -31,10 +32,12 @@ using pictures::Background;
 using pictures::Black;
 using pictures::White;
 
+// Only a run that names the platform it starts the tests on can tell a silent fallback.
 TEST_F(FormTest, RunsOnThePlatformAsked) {
-    if (const char* expected = std::getenv("SCATTER_EXPECT_PLATFORM")) {
-        EXPECT_EQ(QGuiApplication::platformName(), expected);
-    }
+    const char* expected = std::getenv("SCATTER_EXPECT_PLATFORM");
+    if (expected == nullptr)
+        GTEST_SKIP() << "SCATTER_EXPECT_PLATFORM is not set; the Wayland run sets it";
+    EXPECT_EQ(QGuiApplication::platformName().toStdString(), expected);
 }
 
 TEST_F(FormTest, StartsEmptyWithTheFocusInTheRectangleCount) {
@@ -45,7 +48,7 @@ TEST_F(FormTest, StartsEmptyWithTheFocusInTheRectangleCount) {
     EXPECT_EQ(shown(Form1->out1), "");
     EXPECT_EQ(shown(Form1->out2), "");
     EXPECT_EQ(pictures::countColour(surface(), Background), 792 * 566);
-    EXPECT_EQ(QApplication::focusWidget(), Form1->in1->widget());
+    EXPECT_EQ(QApplication::focusWidget(), vcl::widgetOf(*Form1->in1));
 }
 
 struct Layout {
@@ -82,7 +85,7 @@ TEST_F(FormTest, ControlsStandWhereTheLayoutPutsThem) {
 
 TEST_F(FormTest, CaptionsUseAKaiFaceThatHoldsEveryGlyph) {
     for (vcl::TLabel* label : {Form1->Label1, Form1->Label2, Form1->out1, Form1->out2}) {
-        const QFont font = label->widget()->font();
+        const QFont font = vcl::widgetOf(*label)->font();
         EXPECT_TRUE(QFontInfo(font).family().startsWith("AR PL"))
             << QFontInfo(font).family().toStdString();
         EXPECT_EQ(QFontInfo(font).pixelSize(), 16);
@@ -90,15 +93,16 @@ TEST_F(FormTest, CaptionsUseAKaiFaceThatHoldsEveryGlyph) {
         for (QChar c : QString("矩形數30-50點數2-5錯誤ok"))
             EXPECT_TRUE(raw.supportsCharacter(c)) << QString(c).toStdString();
     }
-    EXPECT_EQ(QFontInfo(Form1->in1->widget()->font()).family(), "Liberation Sans");
-    EXPECT_EQ(QFontInfo(Form1->Button1->widget()->font()).pixelSize(), 11);
+    EXPECT_EQ(QFontInfo(vcl::widgetOf(*Form1->in1)->font()).family(), "Liberation Sans");
+    EXPECT_EQ(QFontInfo(vcl::widgetOf(*Form1->Button1)->font()).pixelSize(), 11);
 }
 
 TEST_F(FormTest, TabRunsThroughTheControlsWithEndThird) {
-    const std::vector<QWidget*> order = {Form1->in1->widget(),     Form1->Button1->widget(),
-                                         Form1->Button2->widget(), Form1->Button3->widget(),
-                                         Form1->in2->widget(),     Form1->Button4->widget(),
-                                         Form1->in1->widget()};
+    const std::vector<QWidget*> order = {
+        vcl::widgetOf(*Form1->in1),     vcl::widgetOf(*Form1->Button1),
+        vcl::widgetOf(*Form1->Button2), vcl::widgetOf(*Form1->Button3),
+        vcl::widgetOf(*Form1->in2),     vcl::widgetOf(*Form1->Button4),
+        vcl::widgetOf(*Form1->in1)};
     for (std::size_t i = 0; i + 1 < order.size(); ++i) {
         ASSERT_EQ(QApplication::focusWidget(), order[i]) << i;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -163,8 +167,8 @@ TEST_F(FormTest, EmptyEntriesBringUpTheErrorBox) {
 
 TEST_F(FormTest, SpaceOnAFocusedButtonPressesIt) {
     type(Form1->in1, "35");
-    Form1->Button1->widget()->setFocus();
-    QTest::keyClick(Form1->Button1->widget(), Qt::Key_Space);
+    vcl::widgetOf(*Form1->Button1)->setFocus();
+    QTest::keyClick(vcl::widgetOf(*Form1->Button1), Qt::Key_Space);
     EXPECT_EQ(shown(Form1->out1), "ok");
 }
 
@@ -273,7 +277,7 @@ TEST_F(FormTest, AResizeErasesTheDrawingAndKeepsTheControls) {
     EXPECT_EQ(surface().width(), 700);
     EXPECT_EQ(pictures::countColour(surface(), Background), 700 * 560);
     EXPECT_EQ(shown(Form1->out1), "ok");
-    EXPECT_TRUE(Form1->Button1->widget()->isVisible());
+    EXPECT_TRUE(vcl::widgetOf(*Form1->Button1)->isVisible());
 }
 
 TEST_F(FormTest, TheWindowShowsTheSurface) {
@@ -316,17 +320,57 @@ TEST_F(FormTest, DrawingStaysCrispAtTheScreensScale) {
     EXPECT_EQ(wrong, 0) << "at scale " << scale;
 }
 
-// Counts the pixels the window is asked to paint.
+// Counts the pixels the window is asked to paint, and keeps where they lie.
 class PaintMeter : public QObject {
   public:
     long painted = 0;
+    QRegion region;
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+        if (event->type() == QEvent::Paint) {
+            const QRegion asked = static_cast<QPaintEvent*>(event)->region();
+            for (const QRect& r : asked)
                 painted += static_cast<long>(r.width()) * r.height();
+            region += asked;
+        }
         return false;
     }
 };
+
+// A pixel the surface changes but the window does not repaint stays stale on the screen.
+TEST_F(FormTest, APressRepaintsEveryPixelItChanged) {
+    struct Press {
+        const char* name;
+        vcl::TEdit* entry; // typed into first, unless null
+        QString count;
+        vcl::TButton* button;
+    };
+    const Press presses[] = {
+        {"rectangle START", Form1->in1, "40", Form1->Button1},
+        {"point START", Form1->in2, "5", Form1->Button3},
+        {"RUN", nullptr, "", Form1->Button4},
+        {"second point START", Form1->in2, "3", Form1->Button3},
+    };
+    PaintMeter meter;
+    window()->installEventFilter(&meter);
+    for (const Press& press : presses) {
+        if (press.entry)
+            type(press.entry, press.count);
+        QCoreApplication::processEvents();
+        const vcl::Surface before = surface();
+        meter.region = QRegion();
+        click(press.button);
+        int changed = 0, stale = 0;
+        for (int y = 0; y < 566; ++y)
+            for (int x = 0; x < 680; ++x)
+                if (surface().pixel(x, y) != before.pixel(x, y)) {
+                    ++changed;
+                    stale += !meter.region.contains(QPoint(x, y));
+                }
+        EXPECT_GT(changed, 0) << press.name;
+        EXPECT_EQ(stale, 0) << press.name << " changed " << changed << " pixels";
+    }
+    window()->removeEventFilter(&meter);
+}
 
 TEST_F(FormTest, APressRepaintsOnlyWhatChangedAndShowsItAtOnce) {
     type(Form1->in1, "40");

@@ -32,8 +32,8 @@ long residentBytes() {
 // its undo history: Qt's line edit keeps every edit for Ctrl+Z (about 100 bytes an edit, a
 // megabyte over this soak), and that is the entry's feature, not the program's memory.
 void retype(vcl::TEdit* edit, const QString& text) {
-    static_cast<QLineEdit*>(edit->widget())->setText("");
-    QTest::sendKeyEvent(QTest::Click, edit->widget(), Qt::Key_unknown, text, Qt::NoModifier);
+    static_cast<QLineEdit*>(vcl::widgetOf(*edit))->setText("");
+    QTest::sendKeyEvent(QTest::Click, vcl::widgetOf(*edit), Qt::Key_unknown, text, Qt::NoModifier);
 }
 
 TEST_F(FormTest, TenThousandRandomPressesKeepTheFieldTrueAndMemoryFlat) {

@@ -9,15 +9,9 @@ form_tests=$1
 program=${2:-}
 export XDG_RUNTIME_DIR=$(mktemp -d)
 chmod 700 "$XDG_RUNTIME_DIR"
-weston --backend=headless-backend.so --socket=scatter-test --idle-time=0 \
-    >"$XDG_RUNTIME_DIR/weston.log" 2>&1 &
-weston=$!
-trap 'kill "$weston" 2>/dev/null || true; rm -rf "$XDG_RUNTIME_DIR"' EXIT
-for _ in $(seq 100); do
-    [ -S "$XDG_RUNTIME_DIR/scatter-test" ] && break
-    sleep 0.1
-done
-[ -S "$XDG_RUNTIME_DIR/scatter-test" ] || { cat "$XDG_RUNTIME_DIR/weston.log" >&2; exit 1; }
+source "$(dirname "$0")/weston.sh"
+trap 'kill "${weston:-}" 2>/dev/null || true; rm -rf "$XDG_RUNTIME_DIR"' EXIT
+start_weston scatter-test
 # Under AddressSanitizer: unwind allocations the slow way, so that a leak inside the EGL
 # driver still shows the Qt frame that tests/lsan.supp names. Without sanitizers it is unused.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"

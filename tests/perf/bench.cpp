@@ -3,7 +3,8 @@
 //   build/default/tests/perf/bench [--benchmark_filter=...]
 
 #include "platform/application.h"
-#include "platform/canvas.h"
+#include "platform/backends/qt/native.h"
+#include "platform/raster/raster_canvas.h"
 #include "platform/system.h"
 #include "ui/Unit1.h"
 
@@ -86,7 +87,7 @@ BENCHMARK_CAPTURE(Painted, Run, Run);
 void FloodFill(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
     vcl::Surface surface(SurfaceWidth, SurfaceHeight, vcl::colorToRgb(vcl::clBtnFace));
-    vcl::TCanvas canvas(surface);
+    vcl::RasterCanvas canvas(surface);
     for (auto _ : state) {
         state.PauseTiming();
         canvas.GetBrush().SetStyle(vcl::bsClear);

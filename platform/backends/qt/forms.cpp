@@ -1,8 +1,4 @@
-#include "forms.h"
-
-#include "application.h"
-#include "forms_window.h"
-#include "stdctrls.h"
+#include "form_window.h"
 
 #include <QCloseEvent>
 #include <QPaintEvent>
@@ -21,18 +17,19 @@ void FormWindow::paintEvent(QPaintEvent* event) {
     // Copy only the parts that changed: the two legs of a long L-line need two thin strips,
     // not the rectangle around them.
     QPainter painter(this);
-    const QImage image = form_.impl().image();
+    const QImage image = NativeAccess::impl(form_).image();
     for (const QRect& part : event->region())
         painter.drawImage(part, image, part);
 }
 
 void FormWindow::resizeEvent(QResizeEvent*) {
-    Application->Dispatch([this] { form_.impl().erase(); });
+    form_.Dispatch([this] { NativeAccess::impl(form_).erase(); });
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {
     event->accept();
-    Application->FormClosed(form_);
+    if (form_.OnClosed)
+        form_.OnClosed(form_);
 }
 
 TForm::Impl::Impl(TForm& form) : window(new FormWindow(form)) {}
@@ -66,8 +63,12 @@ TCanvas& TForm::GetCanvas() {
     return impl_->canvas;
 }
 
-const Surface& TForm::GetSurface() const {
-    return impl_->surface;
+QWidget* windowOf(const TForm& form) {
+    return NativeAccess::impl(form).window;
+}
+
+const Surface& surfaceOf(const TForm& form) {
+    return NativeAccess::impl(form).surface;
 }
 
 void TForm::Close() {
@@ -125,10 +126,10 @@ void TForm::Show() {
     std::stable_sort(order.begin(), order.end(),
                      [](auto* a, auto* b) { return a->GetTabOrder() < b->GetTabOrder(); });
     for (std::size_t i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1]->widget(), order[i]->widget());
+        QWidget::setTabOrder(widgetOf(*order[i - 1]), widgetOf(*order[i]));
     impl_->window->show();
     if (!order.empty())
-        order.front()->widget()->setFocus(Qt::OtherFocusReason);
+        widgetOf(*order.front())->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace vcl
