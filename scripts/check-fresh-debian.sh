@@ -7,12 +7,14 @@
 #   3. ./test.sh: installs what the tests need, builds, and runs every test
 # It prints the time each step took. The system is removed afterwards, also when interrupted.
 #   scripts/check-fresh-debian.sh RELEASE       (bookworm, trixie)
-# Needs root, debootstrap, and a network that reaches Debian's default mirror.
+# Needs root and a network that reaches Debian's default mirror; installs debootstrap if missing.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/fresh-debian-lib.sh"
 fresh_debian_isolate "$0" "$@"
 release=${1:?usage: scripts/check-fresh-debian.sh RELEASE (bookworm, trixie)}
+source "$here/packages.sh"
+ensure_packages debootstrap
 tree=/scatter
 
 timings=()
@@ -27,9 +29,11 @@ step() {
 
 inside() { fresh_debian_run bash -c "cd $tree && $1"; }
 
+# Logs are written from inside: no file of the system stays open out here, where it would keep
+# the system from being unmounted when the check is interrupted.
 run_without_display() {
     local status=0
-    inside ./run.sh >"$FRESH_DEBIAN_ROOT/tmp/run.log" 2>&1 || status=$?
+    inside './run.sh >/tmp/run.log 2>&1' || status=$?
     tail -n 5 "$FRESH_DEBIAN_ROOT/tmp/run.log"
     [ "$status" -eq 1 ] && grep -q 'needs a display' "$FRESH_DEBIAN_ROOT/tmp/run.log"
 }
@@ -47,9 +51,7 @@ run_and_end() {
         wait \$program"'
 }
 
-run_tests() {
-    inside ./test.sh 2>&1 | tee "$FRESH_DEBIAN_ROOT/tmp/test.log"
-}
+run_tests() { inside 'set -o pipefail; ./test.sh 2>&1 | tee /tmp/test.log'; }
 
 start=$SECONDS
 step "debootstrap $release (minbase)" fresh_debian_create "$release"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by scripts that try something on a fresh Debian system: a minbase system made with
 # debootstrap in a temporary folder, commands run in it as root, and its removal afterwards.
 #
@@ -37,6 +38,8 @@ fresh_debian_create() {
     cache=$(fresh_debian_cache "$release")
     mkdir -p "$cache/debootstrap" "$cache/apt" || return 1
     FRESH_DEBIAN_ROOT=$(mktemp -d "${TMPDIR:-/tmp}/fresh-$release.XXXXXX") || return 1
+    # A system's root is open to all: apt downloads as its own user.
+    chmod 755 "$FRESH_DEBIAN_ROOT"
     trap 'fresh_debian_remove' EXIT
     trap 'exit 130' INT
     trap 'exit 143' TERM
@@ -99,21 +102,18 @@ fresh_debian_stop_processes() {
 # Unmounts everything inside, checks that nothing is mounted there any more, and only then
 # removes the folder, without ever crossing into another file system.
 fresh_debian_remove() {
-    local root=$FRESH_DEBIAN_ROOT i mounted
+    local root=$FRESH_DEBIAN_ROOT mounted
     [ -n "$root" ] && [ -d "$root" ] || return 0
     trap - EXIT INT TERM
     fresh_debian_stop_processes
-    for ((i = ${#FRESH_DEBIAN_MOUNTS[@]} - 1; i >= 0; i--)); do
-        if mountpoint -q "$root/${FRESH_DEBIAN_MOUNTS[i]}"; then
-            umount -R "$root/${FRESH_DEBIAN_MOUNTS[i]}" || true
-        fi
-    done
-    mounted=$(awk -v root="$root/" 'index($5, root) == 1 { print $5 }' /proc/self/mountinfo)
-    for i in "${FRESH_DEBIAN_MOUNTS[@]}"; do
-        mountpoint -q "$root/$i" && mounted+=" $root/$i"
-    done
+    fresh_debian_unmount || {
+        # Something out here still holds a file inside: detach what is left instead.
+        sleep 2
+        fresh_debian_unmount --lazy
+    }
+    mounted=$(fresh_debian_mounted)
     if [ -n "$mounted" ]; then
-        echo "Still mounted, so $root is left in place: $mounted" >&2
+        echo "Still mounted, so $root is left in place:" $mounted >&2
         return 1
     fi
     if [ -n "${FRESH_DEBIAN_KEEP:-}" ]; then
@@ -122,4 +122,27 @@ fresh_debian_remove() {
         rm -rf --one-file-system "$root"
     fi
     FRESH_DEBIAN_ROOT=
+}
+
+# Unmounts the system's mounts, the last mounted first; fails if one stays.
+fresh_debian_unmount() {
+    local i target status=0
+    for ((i = ${#FRESH_DEBIAN_MOUNTS[@]} - 1; i >= 0; i--)); do
+        target=$FRESH_DEBIAN_ROOT/${FRESH_DEBIAN_MOUNTS[i]}
+        if mountpoint -q "$target"; then
+            umount -R "$@" "$target" || status=1
+        fi
+    done
+    return "$status"
+}
+
+# Whatever is still mounted inside: the system's own mount points, and anything below them.
+fresh_debian_mounted() {
+    local name
+    awk -v root="$FRESH_DEBIAN_ROOT/" 'index($5, root) == 1 { print $5 }' /proc/self/mountinfo
+    for name in "${FRESH_DEBIAN_MOUNTS[@]}"; do
+        if mountpoint -q "$FRESH_DEBIAN_ROOT/$name"; then
+            echo "$FRESH_DEBIAN_ROOT/$name"
+        fi
+    done
 }

@@ -11,10 +11,12 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRawFont>
 #include <QTest>
@@ -198,24 +200,69 @@ TEST_F(FormTest, PointsAreNumberedBlackDiscsOffTheRectangles) {
     }
 }
 
+// The face the point numbers are drawn in, as the classic 10 points come out on a 96 dpi
+// screen: Liberation Sans of 13 pixels, unsmoothed. Its glyphs are whatever release of the
+// font is installed.
+QFont numberFace() {
+    QFont face("Liberation Sans");
+    face.setPixelSize(13);
+    face.setStyleStrategy(QFont::NoAntialias);
+    face.setHintingPreference(QFont::PreferFullHinting);
+    return face;
+}
+
+// What the field shows once its points are numbered: each number in black with the top-left
+// corner of its text cell 15 pixels left of and 8 above the point, over what lay beneath.
+QImage numbered(const vcl::Surface& beneath, const field::Field& f) {
+    QImage image = QImage(reinterpret_cast<const uchar*>(beneath.data()), beneath.width(),
+                          beneath.height(), beneath.bytesPerLine(), QImage::Format_RGB32)
+                       .copy();
+    QPainter painter(&image);
+    painter.setFont(numberFace());
+    painter.setPen(Qt::black);
+    const int ascent = QFontMetrics(numberFace()).ascent();
+    for (int n = 1; n <= f.pointCount; ++n)
+        painter.drawText(QPoint(f.pointX[n] + 50 - 15, f.pointY[n] + 50 - 8 + ascent),
+                         QString::number(n));
+    return image;
+}
+
+// Point 1 is numbered with the white brush of a fresh canvas, the later points with the black
+// one the discs leave behind: the brush is clear for the numbers, so neither shows.
 TEST_F(FormTest, NumberOneIsTheClassicGlyphOnATransparentBackground) {
-    Form1->GetCanvas().Rectangle(40, 30, 120, 90); // White under the text: it must stay white.
-    Form1->GetCanvas().GetFont().SetSize(10);
-    Form1->GetCanvas().GetBrush().SetStyle(vcl::bsClear);
-    Form1->GetCanvas().TextOut(60, 50, "1");
-    vcl::Rect ink{1000, 1000, -1, -1};
-    int white = 0;
-    for (int y = 31; y < 89; ++y)
-        for (int x = 41; x < 119; ++x) {
-            const vcl::Rgb p = surface().pixel(x, y);
-            ASSERT_TRUE(p == Black || p == White) << "smoothed pixel at " << x << "," << y;
-            if (p == Black)
-                ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x + 1),
-                       std::max(ink.bottom, y + 1)};
-            white += p == White;
+    ASSERT_EQ(QFontInfo(numberFace()).family(), "Liberation Sans");
+    type(Form1->in1, "40");
+    click(Form1->Button1);
+    const vcl::Surface beneath = surface();
+    type(Form1->in2, "5");
+    click(Form1->Button3);
+    const QImage expected = numbered(beneath, Field1);
+    const QFontMetrics metrics(numberFace());
+
+    auto inADisc = [&](int x, int y) {
+        for (int n = 1; n <= Field1.pointCount; ++n) {
+            const int cx = Field1.pointX[n] + 50, cy = Field1.pointY[n] + 50;
+            if (x >= cx - 5 && x < cx + 5 && y >= cy - 5 && y < cy + 5)
+                return true;
         }
-    EXPECT_EQ(ink, (vcl::Rect{61, 53, 66, 62}));
-    EXPECT_GT(white, 78 * 58 - 30);
+        return false;
+    };
+    for (int n = 1; n <= Field1.pointCount; ++n) {
+        // The text cell and a pixel round it: the glyph's ink, and nothing else changed.
+        const int left = Field1.pointX[n] + 50 - 15, top = Field1.pointY[n] + 50 - 8;
+        const vcl::Rect around{left - 1, top - 1,
+                               left + metrics.horizontalAdvance(QString::number(n)) + 1,
+                               top + metrics.height() + 1};
+        int wrong = 0;
+        for (int y = around.top; y < around.bottom; ++y)
+            for (int x = around.left; x < around.right; ++x)
+                wrong += !inADisc(x, y) && surface().pixel(x, y).value != expected.pixel(x, y);
+        std::string shown;
+        for (const std::string& row : pictures::picture(surface(), around))
+            shown += row + "\n";
+        EXPECT_EQ(wrong, 0) << "number " << n << " is not the glyph over what lay beneath:\n"
+                            << shown;
+    }
 }
 
 TEST_F(FormTest, RejectedPointCountsDrawNothing) {

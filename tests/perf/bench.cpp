@@ -59,7 +59,6 @@ void PointStart(benchmark::State& state) {
     Form1->in1->SetText("50");
     Form1->Button1Click(Form1->Button1);
     Form1->in2->SetText(std::to_string(state.range(0)));
-    const field::Field rectanglesOnly = Field1;
     for (auto _ : state) {
         press(Form1->Button3, &TForm1::Button3Click);
         state.PauseTiming();
@@ -67,7 +66,6 @@ void PointStart(benchmark::State& state) {
             Field1.grid[Field1.pointX[n]][Field1.pointY[n]] = 0;
         state.ResumeTiming();
     }
-    benchmark::DoNotOptimize(rectanglesOnly.grid[0][0]);
 }
 BENCHMARK(PointStart)->Arg(2)->Arg(5);
 
