@@ -13,12 +13,14 @@
 # It prints the time each step took; the screenshot and the package go to build/deb-install/.
 # The repository's committed tree (HEAD) is what is built and tested.
 #   scripts/check-deb-install.sh RELEASE [PACKAGE.deb]     (RELEASE: bookworm, trixie)
-# Needs root, debootstrap, and a network that reaches Debian's default mirror.
+# Needs root and a network that reaches Debian's default mirror; installs debootstrap if missing.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/fresh-debian-lib.sh"
 fresh_debian_isolate "$0" "$@"
 release=${1:?usage: scripts/check-deb-install.sh RELEASE [PACKAGE.deb]}
+source "$here/packages.sh"
+ensure_packages debootstrap
 given=${2:+$(realpath "$2")}
 tree=/scatter
 out="$here/../build/deb-install/$release"
@@ -35,10 +37,6 @@ step() {
 }
 inside() { fresh_debian_run bash -c "cd $tree && $1"; }
 
-# A fresh folder from mktemp is private to root; a Debian system's root is open to all its
-# users (apt's download sandbox and man-db's triggers run as users of their own).
-create_system() { fresh_debian_create "$release" && chmod 755 "$FRESH_DEBIAN_ROOT"; }
-
 quietly() {
     local log=$out/$1
     shift
@@ -46,7 +44,7 @@ quietly() {
 }
 
 build_package() {
-    create_system && fresh_debian_copy_repository "$tree" || return 1
+    fresh_debian_create "$release" && fresh_debian_copy_repository "$tree" || return 1
     quietly build.log inside scripts/build-deb.sh || return 1
     sed -n '/^lintian:/,$p' "$out/build.log"
     cp "$FRESH_DEBIAN_ROOT$tree"/build/deb/scatter_*.deb "$out/"
@@ -104,7 +102,7 @@ else
     step "build the package on a fresh $release" build_package
     deb=$(ls "$out"/scatter_*.deb)
 fi
-step "debootstrap $release (minbase)" create_system
+step "debootstrap $release (minbase)" fresh_debian_create "$release"
 fresh_debian_copy_repository "$tree"
 step "install Xvfb, xdotool and the screenshot tools" quietly tools.log \
     inside 'source scripts/packages.sh && ensure_packages xvfb xdotool x11-apps imagemagick python3'
