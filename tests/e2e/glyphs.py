@@ -3,8 +3,8 @@
 
   glyphs.py FILE X Y WIDTH HEIGHT
 
-prints 'text' when there is ink and no missing-glyph box, 'boxes N' when N of the shapes are
-the hollow boxes a font draws for a character it lacks, and 'empty' when nothing is drawn.
+prints 'text' when there is ink and no missing-glyph box, 'boxes N' when it holds N of the
+hollow boxes a font draws for a character it lacks, and 'empty' when nothing is drawn.
 """
 import sys
 
