@@ -17,9 +17,25 @@ start_weston scatter-test
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
 # Qt 6.4's own Wayland text input dereferences the seat, and a headless compositor has none:
 # the compose input context stands in, as it does on X11.
-WAYLAND_DISPLAY=scatter-test QT_QPA_PLATFORM=wayland QT_IM_MODULE=compose \
-    SCATTER_EXPECT_PLATFORM=wayland \
-    ${SCATTER_WRAP:-} "$form_tests" --gtest_filter='-*StartsEmptyWithTheFocus*:*TabRuns*'
+run_form_tests() {
+    WAYLAND_DISPLAY=scatter-test QT_QPA_PLATFORM=wayland QT_IM_MODULE=compose \
+        SCATTER_EXPECT_PLATFORM=wayland \
+        ${SCATTER_WRAP:-} "$form_tests" --gtest_filter='-*StartsEmptyWithTheFocus*:*TabRuns*'
+}
+# Qt 6.4's Wayland client races its own frame-callback thread against the window it serves:
+# now and then (a few runs in a hundred on a busy machine) that thread crashes in
+# QWaylandWindow::handleFrameCallback or trips libwayland's proxy reference count, while every
+# test before it has passed. Qt 6.5 reworked that code. On 6.4 a run killed by a signal gets one
+# more try; a failed check, or a second crash, still fails.
+status=0
+run_form_tests || status=$?
+qt_version=$(dpkg-query -W -f='${Version}' libqt6waylandclient6 2>/dev/null || true)
+if [ "$status" -gt 128 ] && [[ "$qt_version" == 6.4.* ]]; then
+    echo "The form tests died of signal $((status - 128)) on Qt $qt_version's Wayland client; once more."
+    status=0
+    run_form_tests || status=$?
+fi
+[ "$status" -eq 0 ] || exit "$status"
 
 if [ -n "$program" ]; then
     env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY=scatter-test "$program" &
