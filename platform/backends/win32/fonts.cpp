@@ -53,7 +53,7 @@ BYTE charsetFor(std::string_view name) {
     return name == Kai ? CHINESEBIG5_CHARSET : DEFAULT_CHARSET;
 }
 
-HFONT createFont(const TFont& font, BYTE quality) {
+HFONT createFont(const TFont& font, BYTE quality, const FaceLookup& installed) {
     LOGFONTW spec{};
     spec.lfHeight = font.GetHeight();
     spec.lfWeight = FW_NORMAL;
@@ -62,7 +62,7 @@ HFONT createFont(const TFont& font, BYTE quality) {
     spec.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     spec.lfQuality = quality;
     spec.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
-    const std::wstring face = faceFor(font.GetName(), systemHasFace);
+    const std::wstring face = faceFor(font.GetName(), installed);
     const std::size_t length = std::min<std::size_t>(face.size(), LF_FACESIZE - 1);
     std::copy_n(face.begin(), length, spec.lfFaceName);
     return CreateFontIndirectW(&spec);

@@ -24,8 +24,9 @@ using FaceLookup = std::function<bool(std::wstring_view face)>;
 // them is installed the system's font mapper still picks a face with their glyphs.
 [[nodiscard]] BYTE charsetFor(std::string_view name);
 
-// A GDI font for the TFont, in the face faceFor gives with the system's fonts; a negative
-// height is the em height in pixels, a positive one the cell height. The caller deletes it.
-[[nodiscard]] HFONT createFont(const TFont& font, BYTE quality = DEFAULT_QUALITY);
+// A GDI font for the TFont, in the face faceFor gives; a negative height is the em height in
+// pixels, a positive one the cell height. The caller deletes it.
+[[nodiscard]] HFONT createFont(const TFont& font, BYTE quality = DEFAULT_QUALITY,
+                               const FaceLookup& installed = systemHasFace);
 
 } // namespace vcl
