@@ -34,8 +34,6 @@ expect_exit_zero() {
     [ "$status" = 0 ] || fail "$1 ended with status $status"
 }
 
-error_box() { xdotool search --onlyvisible --name '^scatter$' 2>/dev/null || true; }
-
 # The presses both builds are given after START 40, 5 points and RUN: a rejected count, a count
 # that is no number, and 30 rectangles (black now, after the points) joined again.
 rest_of_the_presses() {
@@ -44,21 +42,7 @@ rest_of_the_presses() {
     shot "$1-rejected"
     enter "${rectangles_field[@]}" abc
     click "${start_rectangles[@]}"
-    local box
-    box=$(timeout 10 xdotool search --sync --onlyvisible --name '^scatter$' | head -n 1 || true)
-    [ -n "$box" ] || fail "$1: 'abc' brought up no error box"
-    import -window "$box" "$shots/$1-error-box.png"
-    # The box holds the window: its buttons, END among them, do nothing while it is up.
-    click "${start_rectangles[@]}"
-    click "${end_button[@]}"
-    kill -0 "$program" 2>/dev/null || fail "$1: END worked past the error box"
-    [ "$(error_box | wc -l)" = 1 ] || fail "$1: more than one error box"
-    xdotool key Return
-    for _ in $(seq 50); do
-        [ -z "$(error_box)" ] && break
-        sleep 0.1
-    done
-    [ -z "$(error_box)" ] || fail "$1: Enter did not close the error box"
+    check_error_box "$1-error-box"
     enter "${rectangles_field[@]}" 30
     click "${start_rectangles[@]}"
     click "${run_button[@]}"

@@ -6,7 +6,6 @@
 
 #include "platform/sysutils.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace vcl {
@@ -235,12 +234,7 @@ void TForm::adopt(std::unique_ptr<TWidgetControl> control) {
 void TForm::Show() {
     // The dialog keys walk the children in their order: the focusable controls go first, in
     // their tab order, each after its caption.
-    std::vector<TWidgetControl*> order;
-    for (const auto& control : impl_->controls)
-        if (control->GetTabOrder() >= 0)
-            order.push_back(control.get());
-    std::stable_sort(order.begin(), order.end(),
-                     [](auto* a, auto* b) { return a->GetTabOrder() < b->GetTabOrder(); });
+    const std::vector<TWidgetControl*> order = inTabOrder(impl_->controls);
     HWND previous = HWND_TOP;
     for (TWidgetControl* control : order) {
         for (const auto& caption : impl_->controls)
