@@ -85,22 +85,30 @@ HFONT GdiCanvas::font() {
 }
 
 void GdiCanvas::Rectangle(int left, int top, int right, int bottom) {
+    if (!withinGdi({left, top, right, bottom}))
+        return;
     const Drawing drawing(*this);
     ::Rectangle(drawing.dc(), left, top, right, bottom);
 }
 
 void GdiCanvas::Ellipse(int left, int top, int right, int bottom) {
+    if (!withinGdi({left, top, right, bottom}))
+        return;
     const Drawing drawing(*this);
     ::Ellipse(drawing.dc(), left, top, right, bottom);
 }
 
 void GdiCanvas::FloodFill(int x, int y, TColor colour, TFillStyle style) {
+    if (!withinGdi({x, y}))
+        return;
     const Drawing drawing(*this);
     ExtFloodFill(drawing.dc(), x, y, toColorRef(colour),
                  style == fsBorder ? FLOODFILLBORDER : FLOODFILLSURFACE);
 }
 
 void GdiCanvas::TextOut(int x, int y, std::string_view text) {
+    if (!withinGdi({x, y}))
+        return;
     const std::wstring wide = toUtf16(text);
     const Drawing drawing(*this);
     const HDC dc = drawing.dc();
@@ -120,6 +128,8 @@ void GdiCanvas::TextOut(int x, int y, std::string_view text) {
 void GdiCanvas::LineTo(int x, int y) {
     const Point from = GetPenPos();
     SetPenPos({x, y});
+    if (!withinGdi({from.x, from.y, x, y}))
+        return;
     const Drawing drawing(*this);
     MoveToEx(drawing.dc(), from.x, from.y, nullptr);
     ::LineTo(drawing.dc(), x, y);

@@ -6,9 +6,20 @@
 #include "platform/canvas.h"
 #include "win32.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace vcl {
+
+// GDI's coordinates have 27 bits: Windows refuses a call with one beyond them, and Wine draws
+// such a line wrongly or crashes on such an ellipse. The canvas draws nothing for those calls.
+inline constexpr int GdiCoordinateLimit = (1 << 27) - 1;
+[[nodiscard]] constexpr bool withinGdi(std::initializer_list<int> coordinates) {
+    for (int v : coordinates)
+        if (v < -GdiCoordinateLimit || v > GdiCoordinateLimit)
+            return false;
+    return true;
+}
 
 // The COLORREF GDI paints a TColor with; system colours take the system's current scheme.
 [[nodiscard]] COLORREF toColorRef(TColor colour);
