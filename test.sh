@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test. Tests that need a real X server get
-# one of their own: a private Xvfb that is stopped again at the end.
+# Installs what is missing, builds, and runs every test, for Linux and then for Windows (under
+# Wine). Tests that need a real X server get one of their own: a private Xvfb that is stopped
+# again at the end.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
 
-ensure_packages "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+ensure_packages "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
 build_program
 ensure_runtime_dir
 
 scripts/with-xvfb.sh ctest --preset default "$@"
+# scatter.exe and its tests, cross-built and run under Wine, all in one fresh prefix.
+scripts/with-wine.sh cmake --workflow --preset windows
 # A short run of each fuzzer; scripts/fuzz.sh SECONDS runs them longer.
 scripts/fuzz.sh 10

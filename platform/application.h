@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vcl {
 
@@ -38,11 +39,18 @@ class TApplication {
 
   private:
     void adoptForm(std::unique_ptr<TForm> form);
+    // What an error box says: the message, cut short when it is long.
+    [[nodiscard]] static std::string boxText(const std::string& message);
+
+    // The backend's part. showError puts up a message box over the main form; with `wait` it
+    // returns once the user has pressed OK, without it at once, leaving the box up and modal.
+    // showErrorLater shows an error that escaped the work of an event, once that work is over.
     void showError(const std::string& message, bool wait) noexcept;
     void showErrorLater(const std::string& message);
 
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    std::vector<std::unique_ptr<TForm>> forms_;
     std::string title_ = "scatter";
 };
 

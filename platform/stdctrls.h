@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace vcl {
 
@@ -37,6 +38,11 @@ class TWidgetControl : public TControl {
     std::unique_ptr<Native> native_;
     int tabOrder_ = -1;
 };
+
+// The controls that take the focus with Tab, lowest tab order first; controls of the same
+// order keep the order they were made in.
+[[nodiscard]] std::vector<TWidgetControl*>
+inTabOrder(const std::vector<std::unique_ptr<TWidgetControl>>& controls);
 
 // A caption that sizes itself to its text; while empty it keeps the size it was given.
 class TLabel final : public TWidgetControl {

@@ -112,6 +112,18 @@ TEST_F(CanvasTest, EmptyRectangleDrawsNothing) {
     EXPECT_EQ(pictures::countColour(surface, pictures::Background), 60 * 60);
 }
 
+TEST_F(CanvasTest, RectangleOfOnePixelDrawsNothingButOneAPixelWideDraws) {
+    canvas.Rectangle(10, 10, 11, 11);
+    canvas.Rectangle(12, 10, 13, 12);
+    canvas.Rectangle(14, 10, 16, 11);
+    // clang-format off
+    EXPECT_EQ(picture(surface, {9, 9, 17, 13}), (std::vector<std::string>{"........",
+                                                                          "...#.##.",
+                                                                          "...#....",
+                                                                          "........"}));
+    // clang-format on
+}
+
 TEST_F(CanvasTest, RectangleIsClippedToTheSurface) {
     canvas.Rectangle(-5, -5, 3, 3);
     // clang-format off

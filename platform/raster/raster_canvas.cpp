@@ -99,6 +99,10 @@ void RasterCanvas::Rectangle(int left, int top, int right, int bottom) {
         return;
     --r; // Now the closed box l..r, t..b.
     --b;
+    // The outline runs round the box's edge pixels as lines that leave out their last pixel;
+    // round a single pixel every one of them is empty, and there is no inside.
+    if (l == r && t == b)
+        return;
     const Rgb ink = colorToRgb(GetPen().GetColor());
     Rect area;
     if (GetBrush().GetStyle() != bsClear && r - l >= 2 && b - t >= 2)

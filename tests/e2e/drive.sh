@@ -32,3 +32,23 @@ shot() {
     convert "$shots/$1.xwd" "$shots/$1.png"
     rm -f "$shots/$1.xwd"
 }
+# After a press that brings up the error box: saves the box as NAME.png, checks that it is the
+# only one and that it holds the window (START and END do nothing while it is up), and closes
+# it with Enter. Needs: program (the program's process id) and a fail function.
+error_boxes() { xdotool search --onlyvisible --name '^scatter$' 2>/dev/null || true; }
+check_error_box() {
+    local box
+    box=$(timeout 10 xdotool search --sync --onlyvisible --name '^scatter$' | head -n 1 || true)
+    [ -n "$box" ] || fail "$1: no error box came up"
+    import -window "$box" "$shots/$1.png"
+    click "${start_rectangles[@]}"
+    click "${end_button[@]}"
+    kill -0 "$program" 2>/dev/null || fail "$1: END worked past the error box"
+    [ "$(error_boxes | wc -l)" = 1 ] || fail "$1: more than one error box"
+    xdotool key Return
+    for _ in $(seq 50); do
+        [ -z "$(error_boxes)" ] && break
+        sleep 0.1
+    done
+    [ -z "$(error_boxes)" ] || fail "$1: Enter did not close the error box"
+}

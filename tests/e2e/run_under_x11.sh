@@ -57,20 +57,8 @@ shot rejected
 
 enter "${rectangles_field[@]}" abc
 click "${start_rectangles[@]}"
-box=$(timeout 10 xdotool search --sync --onlyvisible --name '^scatter$' | head -n 1 || true)
-[ -n "$box" ] || fail "'abc' brought up no error box"
-import -window "$box" "$shots/error-box.png"
 # While the box is up the window refuses presses, END among them.
-click "${start_rectangles[@]}"
-click "${end_button[@]}"
-kill -0 "$program" 2>/dev/null || fail "END worked past the error box"
-[ "$(xdotool search --onlyvisible --name '^scatter$' | wc -l)" = 1 ] || fail "more than one error box"
-xdotool key Return
-for _ in $(seq 50); do
-    [ -z "$(xdotool search --onlyvisible --name '^scatter$' || true)" ] && break
-    sleep 0.1
-done
-[ -z "$(xdotool search --onlyvisible --name '^scatter$' || true)" ] || fail "the error box did not close"
+check_error_box error-box
 
 # The window still answers: black rectangles now, since points have been placed.
 enter "${rectangles_field[@]}" 30

@@ -6,6 +6,8 @@
   shot.py discs FILE          the centres of the black 10 x 10 discs, one "x y" a line
   shot.py verdict FILE X Y    'ok', 'error' or 'empty' for the verdict label whose top-left is X, Y
   shot.py lines FILE          how many discs have a line leaving them
+  shot.py same-field A B      how many field pixels differ between two shots, the points'
+                              numbers aside
 """
 import sys
 
@@ -126,6 +128,21 @@ def lines(shot):
     return joined
 
 
+def number_cells(shot):
+    """The pixels where the points' numbers may stand: each number's cell starts 15 pixels left
+    of its disc's centre and 8 above it, and is at most 10 wide and 16 high."""
+    cells = set()
+    for cx, cy in discs(shot):
+        cells.update((x, y) for x in range(cx - 16, cx - 5) for y in range(cy - 9, cy + 9))
+    return cells
+
+
+def same_field_differences(a, b):
+    text = number_cells(a) | number_cells(b)
+    return sum(a.rgb(x, y) != b.rgb(x, y) and (x, y) not in text
+               for y in range(max(a.height, b.height)) for x in range(FIELD_RIGHT))
+
+
 def main(argv):
     command, shot = argv[1], Shot(argv[2])
     if command == "first-field":
@@ -139,6 +156,8 @@ def main(argv):
         print(verdict(shot, int(argv[3]), int(argv[4])))
     elif command == "lines":
         print(lines(shot))
+    elif command == "same-field":
+        print(same_field_differences(shot, Shot(argv[3])))
     else:
         sys.exit(__doc__)
 

@@ -9,7 +9,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
 namespace vcl {
 
@@ -22,18 +21,6 @@ TApplication theApplication;
 int qtArgc = 1;
 char qtProgramName[] = "scatter";
 char* qtArgv[] = {qtProgramName, nullptr};
-
-// A message box is no place for a megabyte of text: long messages are cut, never inside a
-// UTF-8 sequence.
-std::string shortened(const std::string& message) {
-    constexpr std::size_t longest = 2000;
-    if (message.size() <= longest)
-        return message;
-    std::size_t cut = longest;
-    while (cut > 0 && (static_cast<unsigned char>(message[cut]) & 0xC0) == 0x80)
-        --cut;
-    return message.substr(0, cut) + "…";
-}
 
 constexpr char desktopId[] = "io.github.scatter.Scatter";
 
@@ -60,7 +47,6 @@ TApplication* Application = &theApplication;
 
 struct TApplication::Impl {
     std::unique_ptr<QApplication> ownQt; // Empty when someone else made Qt's application.
-    std::vector<std::unique_ptr<TForm>> forms;
 };
 
 TApplication::TApplication() : impl_(std::make_unique<Impl>()) {}
@@ -68,7 +54,7 @@ TApplication::TApplication() : impl_(std::make_unique<Impl>()) {}
 TApplication::~TApplication() {
     // By now the process is ending and Qt's own globals may be gone: what Run did not take
     // down is left to the system.
-    for (auto& form : impl_->forms)
+    for (auto& form : forms_)
         (void)form.release();
     (void)impl_->ownQt.release();
 }
@@ -90,16 +76,6 @@ void TApplication::Initialize() {
     QApplication::setWindowIcon(windowIcon());
 }
 
-void TApplication::adoptForm(std::unique_ptr<TForm> form) {
-    form->OnClosed = [this](TForm& closed) { FormClosed(closed); };
-    form->dispatcher = [this](const std::function<void()>& work) { Dispatch(work); };
-    impl_->forms.push_back(std::move(form));
-}
-
-TForm* TApplication::GetMainForm() const {
-    return impl_->forms.empty() ? nullptr : impl_->forms.front().get();
-}
-
 void TApplication::Run() {
     TForm* main = GetMainForm();
     if (!main)
@@ -116,10 +92,6 @@ void TApplication::FormClosed(TForm& form) {
         QCoreApplication::quit();
 }
 
-void TApplication::ShowException(const Exception& error) noexcept {
-    showError(error.Message(), true);
-}
-
 void TApplication::showError(const std::string& message, bool wait) noexcept {
     try {
         if (!QApplication::instance()) {
@@ -129,7 +101,7 @@ void TApplication::showError(const std::string& message, bool wait) noexcept {
         TForm* main = GetMainForm();
         QWidget* parent = main ? windowOf(*main) : nullptr;
         auto* box = new QMessageBox(QMessageBox::Critical, toQString(title_),
-                                    toQString(shortened(message)), QMessageBox::Ok, parent);
+                                    toQString(boxText(message)), QMessageBox::Ok, parent);
         box->setTextFormat(Qt::PlainText);
         box->setObjectName("errorBox");
         if (wait) {
@@ -148,31 +120,10 @@ void TApplication::showError(const std::string& message, bool wait) noexcept {
     }
 }
 
-void TApplication::Dispatch(const std::function<void()>& work) noexcept {
-    try {
-        try {
-            work();
-        } catch (const Exception& error) {
-            showErrorLater(error.Message());
-        } catch (const std::exception& error) {
-            showErrorLater(error.what());
-        } catch (...) {
-            showErrorLater("An unexpected error occurred.");
-        }
-    } catch (...) {
-        // Not even the message could be kept; the program still goes on.
-        std::fputs("scatter: an error could not be shown\n", stderr);
-    }
-}
-
 void TApplication::showErrorLater(const std::string& message) {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [this, message] { showError(message, false); },
         Qt::QueuedConnection);
-}
-
-void TApplication::ReleaseForms() {
-    impl_->forms.clear();
 }
 
 } // namespace vcl

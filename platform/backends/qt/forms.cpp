@@ -4,8 +4,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include <algorithm>
-
 namespace vcl {
 
 FormWindow::FormWindow(TForm& form) : form_(form) {
@@ -119,12 +117,7 @@ void TForm::adopt(std::unique_ptr<TWidgetControl> control) {
 
 void TForm::Show() {
     // Chain the focusable controls in their tab order; the first one takes the focus.
-    std::vector<TWidgetControl*> order;
-    for (const auto& control : impl_->controls)
-        if (control->GetTabOrder() >= 0)
-            order.push_back(control.get());
-    std::stable_sort(order.begin(), order.end(),
-                     [](auto* a, auto* b) { return a->GetTabOrder() < b->GetTabOrder(); });
+    const std::vector<TWidgetControl*> order = inTabOrder(impl_->controls);
     for (std::size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(widgetOf(*order[i - 1]), widgetOf(*order[i]));
     impl_->window->show();

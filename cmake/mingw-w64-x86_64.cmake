@@ -1,0 +1,15 @@
+# Cross-builds the Windows program with Debian's mingw-w64 (g++-mingw-w64-x86-64).
+# The -posix compilers carry std::thread and std::mutex, which GoogleTest needs.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(SCATTER_MINGW_TRIPLET x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${SCATTER_MINGW_TRIPLET}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${SCATTER_MINGW_TRIPLET}-g++-posix)
+set(CMAKE_RC_COMPILER ${SCATTER_MINGW_TRIPLET}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${SCATTER_MINGW_TRIPLET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)

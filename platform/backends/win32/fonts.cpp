@@ -1,0 +1,71 @@
+#include "fonts.h"
+
+#include "utf16.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace vcl {
+
+namespace {
+
+// The Traditional Chinese Kai face the captions are written in, then faces that share its
+// glyphs: its English name, the Kai faces of Linux desktops, and the Hei and Ming faces every
+// Traditional Chinese Windows has.
+constexpr std::string_view Kai = "標楷體";
+constexpr std::array<std::string_view, 7> KaiStandIns = {
+    "標楷體",   "DFKai-SB", "AR PL UKai TW", "AR PL KaitiM Big5", "Microsoft JhengHei",
+    "PMingLiU", "MingLiU"};
+
+int CALLBACK noteFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+    *reinterpret_cast<bool*>(found) = true;
+    return 0; // One is enough.
+}
+
+} // namespace
+
+bool systemHasFace(std::wstring_view face) {
+    if (face.empty() || face.size() >= LF_FACESIZE)
+        return false;
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    std::copy(face.begin(), face.end(), wanted.lfFaceName);
+    HDC dc = CreateCompatibleDC(nullptr);
+    bool found = false;
+    EnumFontFamiliesExW(dc, &wanted, noteFound, reinterpret_cast<LPARAM>(&found), 0);
+    DeleteDC(dc);
+    return found;
+}
+
+std::wstring faceFor(std::string_view name, const FaceLookup& installed) {
+    if (name == Kai) {
+        for (std::string_view standIn : KaiStandIns) {
+            std::wstring face = toUtf16(standIn);
+            if (installed(face))
+                return face;
+        }
+    }
+    return toUtf16(name);
+}
+
+BYTE charsetFor(std::string_view name) {
+    return name == Kai ? CHINESEBIG5_CHARSET : DEFAULT_CHARSET;
+}
+
+HFONT createFont(const TFont& font, BYTE quality, const FaceLookup& installed) {
+    LOGFONTW spec{};
+    spec.lfHeight = font.GetHeight();
+    spec.lfWeight = FW_NORMAL;
+    spec.lfCharSet = charsetFor(font.GetName());
+    spec.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    spec.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    spec.lfQuality = quality;
+    spec.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+    const std::wstring face = faceFor(font.GetName(), installed);
+    const std::size_t length = std::min<std::size_t>(face.size(), LF_FACESIZE - 1);
+    std::copy_n(face.begin(), length, spec.lfFaceName);
+    return CreateFontIndirectW(&spec);
+}
+
+} // namespace vcl

@@ -1,0 +1,149 @@
+#include "form_window.h"
+
+#include "fonts.h"
+#include "utf16.h"
+
+#include "platform/sysutils.h"
+
+namespace vcl {
+
+namespace {
+
+// A child window of the form, of one of the system's control classes, that leads back to the
+// control through its user data.
+std::unique_ptr<TWidgetControl::Native> newNative(TForm& owner, const wchar_t* windowClass,
+                                                  DWORD style, DWORD extendedStyle = 0) {
+    auto native = std::make_unique<TWidgetControl::Native>();
+    TForm::Impl& form = NativeAccess::impl(owner);
+    native->window = CreateWindowExW(
+        extendedStyle, windowClass, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, form.window,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(form.nextControlId())),
+        GetModuleHandleW(nullptr), nullptr);
+    if (!native->window)
+        throw Exception("A control of the window could not be made.");
+    SetWindowLongPtrW(native->window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(native.get()));
+    return native;
+}
+
+std::string textOf(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return toUtf8(text);
+}
+
+void setTextOf(HWND window, std::string_view text) {
+    SetWindowTextW(window, toUtf16(text).c_str());
+}
+
+SIZE extentOf(HWND window, HFONT font, const std::wstring& text) {
+    SIZE size{};
+    const HDC dc = GetDC(window);
+    const HGDIOBJ previous = SelectObject(dc, font);
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, previous);
+    ReleaseDC(window, dc);
+    return size;
+}
+
+} // namespace
+
+TWidgetControl::TWidgetControl(std::unique_ptr<Native> native) : native_(std::move(native)) {}
+
+// The window itself goes with the form's.
+TWidgetControl::~TWidgetControl() = default;
+
+void TWidgetControl::SetBounds(int left, int top, int width, int height) {
+    MoveWindow(windowOf(*this), left, top, width, height, TRUE);
+}
+
+Rect TWidgetControl::GetBounds() const {
+    RECT r;
+    GetWindowRect(windowOf(*this), &r);
+    MapWindowPoints(HWND_DESKTOP, GetParent(windowOf(*this)), reinterpret_cast<POINT*>(&r), 2);
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+// The system's controls have no names; tests find them by their place.
+void TWidgetControl::SetName(std::string_view) {}
+
+void TWidgetControl::Refresh() {
+    RedrawWindow(windowOf(*this), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+TLabel::TLabel(TForm& owner)
+    : TWidgetControl(newNative(owner, L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX)) {}
+
+std::string TLabel::GetText() const {
+    return textOf(windowOf(*this));
+}
+
+void TLabel::SetText(std::string_view text) {
+    setTextOf(windowOf(*this), text);
+    adjustBounds();
+}
+
+void TLabel::SetFocusControl(TWidgetControl* control) {
+    NativeAccess::native(*this).focusControl = control;
+}
+
+// The system's assistive tools name a label by its text, and an entry by the label before it.
+void TLabel::SetAccessibleName(std::string_view) {}
+
+void TLabel::SetBounds(int left, int top, int width, int height) {
+    designed_ = {left, top, left + width, top + height};
+    adjustBounds();
+}
+
+void TLabel::SetFont(const TFont& font) {
+    OwnedFont made(createFont(font));
+    if (!made)
+        throw Exception("The font " + font.GetName() + " could not be made.");
+    Native& native = NativeAccess::native(*this);
+    native.font = std::move(made);
+    SendMessageW(native.window, WM_SETFONT, reinterpret_cast<WPARAM>(native.font.get()), TRUE);
+    adjustBounds();
+}
+
+void TLabel::adjustBounds() {
+    const HWND window = windowOf(*this);
+    const std::wstring text = toUtf16(GetText());
+    if (text.empty()) {
+        TWidgetControl::SetBounds(designed_.left, designed_.top, designed_.width(),
+                                  designed_.height());
+        return;
+    }
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
+    const SIZE size = extentOf(window, font, text);
+    TWidgetControl::SetBounds(designed_.left, designed_.top, size.cx, size.cy);
+}
+
+TEdit::TEdit(TForm& owner)
+    : TWidgetControl(newNative(owner, L"EDIT", ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE)) {}
+
+std::string TEdit::GetText() const {
+    return textOf(windowOf(*this));
+}
+
+void TEdit::SetText(std::string_view text) {
+    setTextOf(windowOf(*this), text);
+}
+
+TButton::TButton(TForm& owner) : TWidgetControl(newNative(owner, L"BUTTON", BS_PUSHBUTTON)) {
+    NativeAccess::native(*this).onClick = [this, &owner] {
+        owner.Dispatch([this] {
+            if (OnClick)
+                OnClick(this);
+        });
+    };
+}
+
+std::string TButton::GetText() const {
+    return textOf(windowOf(*this));
+}
+
+void TButton::SetText(std::string_view text) {
+    setTextOf(windowOf(*this), text);
+}
+
+} // namespace vcl

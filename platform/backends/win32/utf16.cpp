@@ -1,0 +1,43 @@
+#include "utf16.h"
+
+#include "win32.h"
+
+#include <climits>
+#include <stdexcept>
+
+namespace vcl {
+
+namespace {
+
+// The system's conversions count in int.
+int lengthOf(std::size_t size) {
+    if (size > static_cast<std::size_t>(INT_MAX))
+        throw std::length_error("text too long for the window system");
+    return static_cast<int>(size);
+}
+
+} // namespace
+
+std::wstring toUtf16(std::string_view utf8) {
+    if (utf8.empty())
+        return {};
+    const int inLength = lengthOf(utf8.size());
+    const int outLength = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), inLength, nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(outLength), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), inLength, out.data(), outLength);
+    return out;
+}
+
+std::string toUtf8(std::wstring_view utf16) {
+    if (utf16.empty())
+        return {};
+    const int inLength = lengthOf(utf16.size());
+    const int outLength =
+        WideCharToMultiByte(CP_UTF8, 0, utf16.data(), inLength, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(outLength), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, utf16.data(), inLength, out.data(), outLength, nullptr,
+                        nullptr);
+    return out;
+}
+
+} // namespace vcl

@@ -1,0 +1,16 @@
+#pragma once
+
+// Text is UTF-8 in the program and UTF-16 at the Win32 boundary; these are the only places
+// that convert between the two.
+
+#include <string>
+#include <string_view>
+
+namespace vcl {
+
+// Bytes that are not UTF-8 become U+FFFD; the rest of the text is kept.
+[[nodiscard]] std::wstring toUtf16(std::string_view utf8);
+// A lone surrogate becomes U+FFFD; the rest of the text is kept.
+[[nodiscard]] std::string toUtf8(std::wstring_view utf16);
+
+} // namespace vcl

@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# scatter.exe under Wine on a real X server, driven with xdotool and judged from screenshots,
+# as the X11 test judges the Linux build; then the Linux build given the same presses, whose
+# field must come out pixel for pixel the same (the point numbers aside).
+#   run_under_wine.sh SCATTER_EXE [LINUX_SCATTER]
+# Needs DISPLAY and a Wine prefix: scripts/with-xvfb.sh scripts/with-wine.sh run_under_wine.sh …
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+exe=$1
+linux=${2:-}
+shots=${SHOTS_DIR:-$(mktemp -d)}
+[ -n "${DISPLAY:-}" ] || { echo "no X display: run under scripts/with-xvfb.sh"; exit 77; }
+[ -n "${SCATTER_WINE:-}" ] || { echo "no Wine prefix: run under scripts/with-wine.sh"; exit 77; }
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+judge() { python3 "$here/shot.py" "$@"; }
+program=
+cleanup() { [ -z "$program" ] || kill "$program" 2>/dev/null || true; }
+trap cleanup EXIT
+source "$here/drive.sh"
+# The system's entry takes no Ctrl+A under Wine: select from the end to the start instead.
+enter() { click "$1" "$2"; xdotool key End shift+Home; xdotool type --delay 20 "$3"; }
+
+# Waits for the program to end; fails unless it ends within 10 s with status 0.
+expect_exit_zero() {
+    local status=0
+    for _ in $(seq 100); do
+        kill -0 "$program" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$program" 2>/dev/null && fail "$1 did not end the program"
+    wait "$program" || status=$?
+    program=
+    [ "$status" = 0 ] || fail "$1 ended with status $status"
+}
+
+# The presses both builds are given after START 40, 5 points and RUN: a rejected count, a count
+# that is no number, and 30 rectangles (black now, after the points) joined again.
+rest_of_the_presses() {
+    enter "${rectangles_field[@]}" 29
+    click "${start_rectangles[@]}"
+    shot "$1-rejected"
+    enter "${rectangles_field[@]}" abc
+    click "${start_rectangles[@]}"
+    check_error_box "$1-error-box"
+    enter "${rectangles_field[@]}" 30
+    click "${start_rectangles[@]}"
+    click "${run_button[@]}"
+    shot "$1-black"
+}
+
+"$SCATTER_WINE" "$exe" >"$shots/wine.log" 2>&1 &
+program=$!
+wait_for_window || fail "the window did not appear"
+# The icon comes from the program's resources, in the sizes the desktop asks for.
+xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (16 x 16)' || fail "the window has no icon"
+shot start
+[ "$(judge empty "$shots/start.ppm")" = yes ] || fail "something is drawn at start"
+
+# The keyboard alone, from the focus the window starts with: in1, then Tab through START, END,
+# the second START, in2 and RUN. Space and Enter press the focused button; Enter in an entry
+# presses nothing.
+keys() { xdotool key --delay 50 "$@"; sleep 0.3; }
+xdotool type --delay 20 40
+keys Tab space
+shot forty
+[ "$(judge verdict "$shots/forty.ppm" 680 88)" = ok ] || fail "40 was not accepted"
+differences=$(judge first-field "$shots/forty.ppm" 40)
+[ "$differences" = 0 ] || fail "the field differs from 40 rectangles in $differences pixels"
+
+keys Tab Tab Tab
+xdotool type --delay 20 5
+keys Return
+shot entered
+[ "$(judge same-field "$shots/forty.ppm" "$shots/entered.ppm")" = 0 ] || fail "Enter in an entry drew"
+[ "$(judge verdict "$shots/entered.ppm" 680 240)" = empty ] || fail "Enter in an entry gave a verdict"
+keys shift+Tab Return
+shot points
+[ "$(judge discs "$shots/points.ppm" | wc -l)" = 5 ] || fail "5 points did not draw 5 discs"
+[ "$(judge verdict "$shots/points.ppm" 680 240)" = ok ] || fail "5 points were not accepted"
+
+keys Tab Tab Return
+shot joined
+[ "$(judge lines "$shots/joined.ppm")" = 5 ] || fail "RUN did not join the 5 points"
+
+rest_of_the_presses wine
+[ "$(judge verdict "$shots/wine-rejected.ppm" 680 88)" = error ] || fail "29 was not rejected"
+[ "$(judge empty "$shots/wine-rejected.ppm")" = yes ] || fail "29 drew rectangles"
+[ "$(judge verdict "$shots/wine-black.ppm" 680 88)" = ok ] || fail "30 after the error box"
+# A button that took the focus from the mouse is the one Enter presses: a START of its own.
+click "${start_rectangles[@]}"
+shot clicked
+keys Return
+shot entered-again
+[ "$(judge same-field "$shots/clicked.ppm" "$shots/entered-again.ppm")" != 0 ] ||
+    fail "Enter did not press the focused START"
+
+click "${end_button[@]}"
+expect_exit_zero "END"
+
+if [ -z "$linux" ] || [ ! -x "$linux" ]; then
+    echo "PASS, with no Linux build at '$linux' to compare with (screenshots in $shots)"
+    exit 0
+fi
+XDG_RUNTIME_DIR=$(mktemp -d)
+chmod 700 "$XDG_RUNTIME_DIR"
+export XDG_RUNTIME_DIR
+"$linux" >"$shots/linux.log" 2>&1 &
+program=$!
+wait_for_window || fail "the Linux build's window did not appear"
+enter "${rectangles_field[@]}" 40
+click "${start_rectangles[@]}"
+enter "${points_field[@]}" 5
+click "${start_points[@]}"
+click "${run_button[@]}"
+shot linux-joined
+rest_of_the_presses linux
+click "${end_button[@]}"
+expect_exit_zero "the Linux build"
+for pair in joined:linux-joined wine-black:linux-black; do
+    differences=$(judge same-field "$shots/${pair%%:*}.ppm" "$shots/${pair##*:}.ppm")
+    [ "$differences" = 0 ] || fail "${pair##*:}: the builds differ in $differences field pixels"
+done
+echo "PASS (screenshots in $shots)"

@@ -1,0 +1,261 @@
+// The real form on the system's own windows and controls, as the program makes it, under a
+// running window system (Wine on a private X server in the tests).
+
+#include "platform/application.h"
+#include "platform/backends/win32/native.h"
+#include "platform/backends/win32/utf16.h"
+#include "ui/Unit1.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+void pumpMessages() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+std::wstring classOf(HWND window) {
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+std::wstring textOf(HWND window) {
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    return text;
+}
+
+LOGFONTW fontOf(HWND window) {
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)), sizeof font, &font);
+    return font;
+}
+
+// Measures and inspects text in the font a control shows.
+class FontProbe {
+  public:
+    explicit FontProbe(HWND window)
+        : window_(window), dc_(GetDC(window)),
+          previous_(
+              SelectObject(dc_, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)))) {}
+    ~FontProbe() {
+        SelectObject(dc_, previous_);
+        ReleaseDC(window_, dc_);
+    }
+    FontProbe(const FontProbe&) = delete;
+    FontProbe& operator=(const FontProbe&) = delete;
+
+    SIZE extent(const std::wstring& text) const {
+        SIZE size{};
+        GetTextExtentPoint32W(dc_, text.c_str(), static_cast<int>(text.size()), &size);
+        return size;
+    }
+    // The characters the font has no glyph for, which would show as boxes.
+    std::wstring missing(const std::wstring& text) const {
+        std::vector<WORD> glyphs(text.size());
+        GetGlyphIndicesW(dc_, text.c_str(), static_cast<int>(text.size()), glyphs.data(),
+                         GGI_MARK_NONEXISTING_GLYPHS);
+        std::wstring absent;
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (glyphs[i] == 0xFFFF)
+                absent += text[i];
+        return absent;
+    }
+
+  private:
+    HWND window_;
+    HDC dc_;
+    HGDIOBJ previous_;
+};
+
+class FormTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        vcl::Application->CreateForm(Form1);
+        Form1->Show();
+        pumpMessages();
+    }
+    void TearDown() override {
+        vcl::Application->ReleaseForms();
+        pumpMessages();
+    }
+
+    static HWND form() { return vcl::windowOf(*Form1); }
+    static void press(vcl::TButton* button) {
+        SendMessageW(vcl::windowOf(*button), BM_CLICK, 0, 0);
+        pumpMessages();
+    }
+    static COLORREF pixel(int x, int y) {
+        const HDC dc = GetDC(form());
+        const COLORREF colour = GetPixel(dc, x, y);
+        ReleaseDC(form(), dc);
+        return colour;
+    }
+};
+
+TEST_F(FormTest, IsTheLayoutsResizableWindowInTheButtonFaceColour) {
+    RECT frame;
+    GetWindowRect(form(), &frame);
+    EXPECT_EQ(frame.left, 192);
+    EXPECT_EQ(frame.top, 114);
+    EXPECT_EQ(frame.right - frame.left, 800);
+    EXPECT_EQ(frame.bottom - frame.top, 600);
+    EXPECT_EQ(textOf(form()), L"Form1");
+    const auto style = GetWindowLongPtrW(form(), GWL_STYLE);
+    EXPECT_TRUE(style & WS_THICKFRAME) << "resizable";
+    EXPECT_TRUE(style & WS_CLIPCHILDREN) << "the canvas draws around the controls";
+    EXPECT_EQ(pixel(10, 10), GetSysColor(COLOR_BTNFACE));
+}
+
+struct Placed {
+    const char* name;
+    vcl::TWidgetControl* control;
+    const wchar_t* windowClass;
+    RECT bounds; // For a label, its place and the size it was designed with.
+    const wchar_t* text;
+};
+
+TEST_F(FormTest, ControlsAreTheSystemsOwnWhereTheLayoutPutsThem) {
+    const Placed layout[] = {
+        {"Label1", Form1->Label1, L"Static", {680, 24, 768, 40}, L"矩形數30-50"},
+        {"in1", Form1->in1, L"Edit", {696, 56, 745, 77}, L""},
+        {"out1", Form1->out1, L"Static", {680, 88, 688, 104}, L""},
+        {"Button1", Form1->Button1, L"Button", {680, 112, 755, 137}, L"START"},
+        {"Label2", Form1->Label2, L"Static", {680, 176, 736, 192}, L"點數2-5"},
+        {"in2", Form1->in2, L"Edit", {696, 208, 745, 229}, L""},
+        {"out2", Form1->out2, L"Static", {680, 240, 688, 256}, L""},
+        {"Button3", Form1->Button3, L"Button", {680, 272, 755, 297}, L"START"},
+        {"Button4", Form1->Button4, L"Button", {680, 384, 755, 409}, L"RUN"},
+        {"Button2", Form1->Button2, L"Button", {680, 504, 755, 529}, L"END"},
+    };
+    for (const Placed& row : layout) {
+        SCOPED_TRACE(row.name);
+        const HWND window = vcl::windowOf(*row.control);
+        EXPECT_EQ(GetParent(window), form());
+        EXPECT_EQ(_wcsicmp(classOf(window).c_str(), row.windowClass), 0) << "a " << row.name;
+        EXPECT_EQ(textOf(window), row.text);
+        const vcl::Rect bounds = row.control->GetBounds();
+        EXPECT_EQ(bounds.left, row.bounds.left);
+        EXPECT_EQ(bounds.top, row.bounds.top);
+        const bool isLabel = row.windowClass == std::wstring(L"Static");
+        if (!isLabel || *row.text == L'\0') {
+            EXPECT_EQ(bounds.right, row.bounds.right);
+            EXPECT_EQ(bounds.bottom, row.bounds.bottom);
+        }
+    }
+}
+
+TEST_F(FormTest, CaptionsAreInTheirOwnKaiFontSizedToTheirTextWithEveryGlyph) {
+    for (vcl::TLabel* label : {Form1->Label1, Form1->Label2, Form1->out1}) {
+        const HWND window = vcl::windowOf(*label);
+        label->SetText(label->GetText().empty() ? "錯誤" : label->GetText());
+        SCOPED_TRACE(label->GetText());
+        const FontProbe font(window);
+        const std::wstring text = textOf(window);
+        EXPECT_EQ(fontOf(window).lfHeight, -16);
+        EXPECT_EQ(font.missing(text), L"") << "shown as boxes";
+        const SIZE extent = font.extent(text);
+        const vcl::Rect bounds = label->GetBounds();
+        EXPECT_EQ(bounds.width(), extent.cx);
+        EXPECT_EQ(bounds.height(), extent.cy);
+    }
+}
+
+TEST_F(FormTest, EntriesAndButtonsAreInMsSansSerif) {
+    for (vcl::TWidgetControl* control : std::initializer_list<vcl::TWidgetControl*>{
+             Form1->in1, Form1->in2, Form1->Button1, Form1->Button2, Form1->Button3,
+             Form1->Button4}) {
+        const LOGFONTW font = fontOf(vcl::windowOf(*control));
+        EXPECT_STREQ(font.lfFaceName, L"MS Sans Serif");
+        EXPECT_EQ(font.lfHeight, -11);
+    }
+}
+
+TEST_F(FormTest, TheFocusStartsInTheRectangleCountAndTabWalksTheLayoutsOrder) {
+    const std::vector<HWND> order = {
+        vcl::windowOf(*Form1->in1),     vcl::windowOf(*Form1->Button1),
+        vcl::windowOf(*Form1->Button2), vcl::windowOf(*Form1->Button3),
+        vcl::windowOf(*Form1->in2),     vcl::windowOf(*Form1->Button4),
+    };
+    EXPECT_EQ(GetFocus(), order.front());
+    HWND at = order.front();
+    for (std::size_t i = 1; i <= order.size(); ++i) {
+        at = GetNextDlgTabItem(form(), at, FALSE);
+        EXPECT_EQ(at, order[i % order.size()]) << "step " << i;
+    }
+}
+
+TEST_F(FormTest, RefreshErasesTheDrawingAtOnceAndLeavesNothingToPaintLater) {
+    Form1->GetCanvas().GetBrush().SetColor(vcl::clBlack);
+    Form1->GetCanvas().Rectangle(100, 100, 120, 110);
+    ASSERT_EQ(pixel(110, 105), RGB(0, 0, 0));
+    Form1->Refresh();
+    EXPECT_EQ(pixel(110, 105), GetSysColor(COLOR_BTNFACE));
+    EXPECT_FALSE(GetUpdateRect(form(), nullptr, FALSE)) << "a paint is still to come";
+}
+
+// What the message box showed, and over which window, when it came up.
+struct ShownBox {
+    HWND owner = nullptr;
+    std::wstring title;
+    std::wstring text;
+};
+ShownBox shownBox;
+
+// Reads the error box once it is up, and presses its OK.
+void CALLBACK closeErrorBox(HWND, UINT, UINT_PTR timer, DWORD) {
+    const HWND box = FindWindowW(L"#32770", nullptr);
+    if (!box || !IsWindowVisible(box))
+        return;
+    KillTimer(nullptr, timer);
+    shownBox = {GetWindow(box, GW_OWNER), textOf(box), {}};
+    wchar_t text[4096] = {};
+    GetDlgItemTextW(box, 0xFFFF, text, 4096); // The box's message.
+    shownBox.text = text;
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
+struct Escaping {
+    const char* name;
+    std::function<void()> handler;
+    std::wstring shown;
+};
+
+TEST_F(FormTest, AnErrorEscapingAPressIsShownOverTheFormAndTheProgramRunsOn) {
+    const std::string longMessage(3000, 'x');
+    const Escaping cases[] = {
+        {"not a number", [] { Form1->Button1Click(Form1->Button1); },
+         L"'abc' is not a valid integer value."},
+        {"out of memory", [] { throw std::bad_alloc(); }, vcl::toUtf16(std::bad_alloc().what())},
+        {"anything", [] { throw 42; }, L"An unexpected error occurred."},
+        {"long", [&] { throw vcl::Exception(longMessage); }, std::wstring(2000, L'x') + L"…"},
+    };
+    SetWindowTextW(vcl::windowOf(*Form1->in1), L"abc");
+    for (const Escaping& row : cases) {
+        SCOPED_TRACE(row.name);
+        Form1->Button4->OnClick = [&row](vcl::TObject*) { row.handler(); };
+        shownBox = {};
+        SetTimer(nullptr, 0, 50, closeErrorBox);
+        press(Form1->Button4);
+        EXPECT_EQ(shownBox.owner, form());
+        EXPECT_EQ(shownBox.title, L"scatter");
+        EXPECT_EQ(shownBox.text, row.shown);
+        EXPECT_TRUE(IsWindowEnabled(form())) << "the form answers again";
+    }
+    SetWindowTextW(vcl::windowOf(*Form1->in1), L"30");
+    press(Form1->Button1);
+    EXPECT_EQ(Form1->out1->GetText(), "ok");
+}
+
+} // namespace
