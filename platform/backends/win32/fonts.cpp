@@ -10,9 +10,9 @@ namespace vcl {
 
 namespace {
 
-// The Traditional Chinese Kai face the captions are written in, then faces that share its
-// glyphs: its English name, the Kai faces of Linux desktops, and the Hei and Ming faces every
-// Traditional Chinese Windows has.
+// The Traditional Chinese Kai face the captions are written in, then faces that hold its
+// glyphs: its English name, the Kai faces of Linux desktops (which Wine sees), and the Hei and
+// Ming faces of Traditional Chinese Windows.
 constexpr std::string_view Kai = "標楷體";
 constexpr std::array<std::string_view, 7> KaiStandIns = {
     "標楷體",   "DFKai-SB", "AR PL UKai TW", "AR PL KaitiM Big5", "Microsoft JhengHei",
