@@ -10,9 +10,9 @@ namespace vcl {
 
 namespace {
 
-// The Traditional Chinese Kai face the captions are written in, then faces that share its
-// glyphs: its English name, the Kai faces of Linux desktops, and the Hei and Ming faces every
-// Traditional Chinese Windows has.
+// The Traditional Chinese Kai face the captions are written in, then faces that hold its
+// glyphs: its English name, the Kai faces of Linux desktops (which Wine sees), and the Hei and
+// Ming faces of Traditional Chinese Windows.
 constexpr std::string_view Kai = "標楷體";
 constexpr std::array<std::string_view, 7> KaiStandIns = {
     "標楷體",   "DFKai-SB", "AR PL UKai TW", "AR PL KaitiM Big5", "Microsoft JhengHei",
@@ -54,18 +54,18 @@ BYTE charsetFor(std::string_view name) {
 }
 
 HFONT createFont(const TFont& font, BYTE quality, const FaceLookup& installed) {
-    LOGFONTW spec{};
-    spec.lfHeight = font.GetHeight();
-    spec.lfWeight = FW_NORMAL;
-    spec.lfCharSet = charsetFor(font.GetName());
-    spec.lfOutPrecision = OUT_DEFAULT_PRECIS;
-    spec.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-    spec.lfQuality = quality;
-    spec.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+    LOGFONTW logFont{};
+    logFont.lfHeight = font.GetHeight();
+    logFont.lfWeight = FW_NORMAL;
+    logFont.lfCharSet = charsetFor(font.GetName());
+    logFont.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    logFont.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    logFont.lfQuality = quality;
+    logFont.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
     const std::wstring face = faceFor(font.GetName(), installed);
     const std::size_t length = std::min<std::size_t>(face.size(), LF_FACESIZE - 1);
-    std::copy_n(face.begin(), length, spec.lfFaceName);
-    return CreateFontIndirectW(&spec);
+    std::copy_n(face.begin(), length, logFont.lfFaceName);
+    return CreateFontIndirectW(&logFont);
 }
 
 } // namespace vcl
