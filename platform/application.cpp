@@ -23,17 +23,8 @@ int qtArgc = 1;
 char qtProgramName[] = "scatter";
 char* qtArgv[] = {qtProgramName, nullptr};
 
-// A message box is no place for a megabyte of text: long messages are cut, never inside a
-// UTF-8 sequence.
-std::string shortened(const std::string& message) {
-    constexpr std::size_t longest = 2000;
-    if (message.size() <= longest)
-        return message;
-    std::size_t cut = longest;
-    while (cut > 0 && (static_cast<unsigned char>(message[cut]) & 0xC0) == 0x80)
-        --cut;
-    return message.substr(0, cut) + "…";
-}
+// A message box is no place for a megabyte of text.
+constexpr std::size_t longestMessage = 2000; // characters
 
 constexpr char desktopId[] = "io.github.scatter.Scatter";
 
@@ -126,8 +117,9 @@ void TApplication::showError(const std::string& message, bool wait) noexcept {
         }
         TForm* main = GetMainForm();
         QWidget* parent = main ? main->impl().window : nullptr;
-        auto* box = new QMessageBox(QMessageBox::Critical, toQString(title_),
-                                    toQString(shortened(message)), QMessageBox::Ok, parent);
+        auto* box =
+            new QMessageBox(QMessageBox::Critical, toQString(title_),
+                            toQString(shortened(message, longestMessage)), QMessageBox::Ok, parent);
         box->setTextFormat(Qt::PlainText);
         box->setObjectName("errorBox");
         if (wait) {

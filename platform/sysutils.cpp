@@ -19,18 +19,24 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-// Quotes a text for a message; a pasted novel is cut short, never at a UTF-8 continuation byte.
+bool continuesACharacter(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// Quotes a text for a message; a pasted novel is cut short.
 std::string quoted(std::string_view text) {
-    constexpr std::size_t longest = 64;
-    if (text.size() <= longest)
-        return "'" + std::string(text) + "'";
-    std::size_t cut = longest;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut;
-    return "'" + std::string(text.substr(0, cut)) + "…'";
+    return "'" + shortened(text, 64) + "'";
 }
 
 } // namespace
+
+std::string shortened(std::string_view text, std::size_t characters) {
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!continuesACharacter(text[i]) && seen++ == characters)
+            return std::string(text.substr(0, i)) + "…";
+    return std::string(text);
+}
 
 int StrToInt(std::string_view text) {
     std::string_view digits = trimmed(text);

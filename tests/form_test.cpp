@@ -375,6 +375,14 @@ TEST_F(FormTest, AnyExceptionFromAHandlerIsShownAndTheProgramRunsOn) {
          [] { throw std::runtime_error("\xff\xfe" + std::string(1 << 20, 'x')); },
          QString(QChar::ReplacementCharacter) + QChar::ReplacementCharacter + QString(1998, 'x') +
              "…"},
+        {"longChinese",
+         [] {
+             std::string message;
+             for (int i = 0; i < 2001; ++i)
+                 message += "錯";
+             throw vcl::Exception(message);
+         },
+         QString(2000, QChar(0x932F)) + "…"},
     };
     for (const Throw& t : throws) {
         Form1->Button4->OnClick = [&](vcl::TObject*) { t.raise(); };
