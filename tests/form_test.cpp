@@ -161,11 +161,37 @@ TEST_F(FormTest, EmptyEntriesBringUpTheErrorBox) {
     EXPECT_EQ(errorBox()->text(), "'' is not a valid integer value.");
 }
 
-TEST_F(FormTest, SpaceOnAFocusedButtonPressesIt) {
+TEST_F(FormTest, SpaceOrEnterOnAFocusedButtonPressesItOnce) {
+    int presses = 0;
+    Form1->Button1->OnClick = [&](vcl::TObject* sender) {
+        ++presses;
+        Form1->Button1Click(sender);
+    };
     type(Form1->in1, "35");
-    Form1->Button1->widget()->setFocus();
-    QTest::keyClick(Form1->Button1->widget(), Qt::Key_Space);
-    EXPECT_EQ(shown(Form1->out1), "ok");
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_Space, Qt::NoModifier},
+        {Qt::Key_Return, Qt::NoModifier},
+        {Qt::Key_Enter, Qt::KeypadModifier},
+    };
+    for (auto [key, modifiers] : keys) {
+        presses = 0;
+        Form1->out1->SetText("");
+        Form1->Button1->widget()->setFocus();
+        QTest::keyClick(Form1->Button1->widget(), key, modifiers);
+        EXPECT_EQ(presses, 1) << key;
+        EXPECT_EQ(shown(Form1->out1), "ok") << key;
+    }
+}
+
+TEST_F(FormTest, EnterInAnEntryDoesNothing) {
+    for (const char* typed : {"35", "abc"}) {
+        type(Form1->in1, typed);
+        QTest::keyClick(Form1->in1->widget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shown(Form1->out1), "") << typed;
+        EXPECT_EQ(errorBox(), nullptr) << typed;
+        EXPECT_EQ(Field1.takenCells(), 0) << typed;
+    }
 }
 
 TEST_F(FormTest, PointsAreNumberedBlackDiscsOffTheRectangles) {
