@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <vector>
 
 namespace vcl {
@@ -45,6 +46,75 @@ bool hasDisplay() {
     return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("QT_QPA_PLATFORM");
 }
 
+// The displays Qt tries to reach, as the environment names them.
+std::string displaysTried() {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const std::pair<const char*, const char*> displays[] = {{"WAYLAND_DISPLAY", "wayland"},
+                                                            {"DISPLAY", "xcb"}};
+    std::string named;
+    for (const auto& [variable, plugin] : displays) {
+        if (!isSet(variable) || !(platform.isEmpty() || platform.contains(plugin)))
+            continue;
+        named += named.empty() ? "" : " or ";
+        named += std::string(variable) + "=" + std::getenv(variable);
+    }
+    return named.empty() ? "QT_QPA_PLATFORM=" + platform.toStdString() : named;
+}
+
+// While Qt's application starts, its messages are held back. Qt ends the process with abort()
+// when no platform will start, most often because nothing answers at the display: say so
+// plainly then, with what Qt found, and exit with a failure status. Once Qt runs, the messages
+// held back go out as they would have.
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+
+    [[nodiscard]] QMessageLogContext context() const {
+        return {nullptr, 0, nullptr, category.isNull() ? nullptr : category.constData()};
+    }
+};
+
+QtMessageHandler previousHandler = nullptr;
+std::mutex heldBackLock;
+std::vector<HeldMessage> heldBack;
+
+void holdBackOrFail(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    const std::lock_guard lock(heldBackLock);
+    if (type != QtFatalMsg) {
+        heldBack.push_back({type, context.category, text});
+        return;
+    }
+    std::fprintf(stderr, "scatter: the window cannot be opened: %s could not be reached.\n",
+                 displaysTried().c_str());
+    for (const HeldMessage& held : heldBack) {
+        const QString line = qFormatLogMessage(held.type, held.context(), held.text);
+        std::fprintf(stderr, "  %s\n", line.toLocal8Bit().constData());
+    }
+    std::_Exit(1);
+}
+
+void releaseHeldBack() {
+    qInstallMessageHandler(previousHandler);
+    const std::lock_guard lock(heldBackLock);
+    for (const HeldMessage& held : heldBack)
+        previousHandler(held.type, held.context(), held.text);
+    heldBack.clear();
+}
+
+// What the user is told of the exception being handled.
+std::string currentExceptionMessage() {
+    try {
+        throw;
+    } catch (const Exception& error) {
+        return error.Message();
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "An unexpected error occurred.";
+    }
+}
+
 } // namespace
 
 TApplication* Application = &theApplication;
@@ -76,7 +146,9 @@ void TApplication::Initialize() {
     QApplication::setApplicationName("scatter");
     // Matches the window to its desktop entry (the Wayland app id), and so to its icon.
     QGuiApplication::setDesktopFileName(desktopId);
+    previousHandler = qInstallMessageHandler(holdBackOrFail);
     impl_->ownQt = std::make_unique<QApplication>(qtArgc, qtArgv);
+    releaseHeldBack();
     QApplication::setQuitOnLastWindowClosed(false); // The main form alone decides.
     QApplication::setWindowIcon(windowIcon());
 }
@@ -107,6 +179,17 @@ void TApplication::FormClosed(TForm& form) {
 
 void TApplication::ShowException(const Exception& error) noexcept {
     showError(error.Message(), true);
+}
+
+void TApplication::ShowCurrentException() noexcept {
+    std::string message;
+    try {
+        message = currentExceptionMessage();
+    } catch (...) {
+        std::fputs("scatter: an error could not be shown\n", stderr);
+        return;
+    }
+    showError(message, true);
 }
 
 void TApplication::showError(const std::string& message, bool wait) noexcept {
@@ -142,12 +225,8 @@ void TApplication::Dispatch(const std::function<void()>& work) noexcept {
     try {
         try {
             work();
-        } catch (const Exception& error) {
-            showErrorLater(error.Message());
-        } catch (const std::exception& error) {
-            showErrorLater(error.what());
         } catch (...) {
-            showErrorLater("An unexpected error occurred.");
+            showErrorLater(currentExceptionMessage());
         }
     } catch (...) {
         // Not even the message could be kept; the program still goes on.
