@@ -19,11 +19,16 @@ FormWindow::FormWindow(TForm& form) : form_(form) {
 
 void FormWindow::paintEvent(QPaintEvent* event) {
     // Copy only the parts that changed: the two legs of a long L-line need two thin strips,
-    // not the rectangle around them.
+    // not the rectangle around them. Past the surface lies the form's colour.
     QPainter painter(this);
     const QImage image = form_.impl().image();
-    for (const QRect& part : event->region())
-        painter.drawImage(part, image, part);
+    for (const QRect& part : event->region()) {
+        const QRect drawn = part & image.rect();
+        if (!drawn.isEmpty())
+            painter.drawImage(drawn, image, drawn);
+    }
+    for (const QRect& part : event->region() - image.rect())
+        painter.fillRect(part, toQColor(form_.impl().colour));
 }
 
 void FormWindow::resizeEvent(QResizeEvent*) {
@@ -39,10 +44,12 @@ TForm::Impl::Impl(TForm& form) : window(new FormWindow(form)) {}
 
 void TForm::Impl::erase() {
     const Rgb fill = colorToRgb(colour);
-    if (surface.width() == window->width() && surface.height() == window->height())
+    const int width = std::min(window->width(), designedWidth);
+    const int height = std::min(window->height(), designedHeight);
+    if (surface.width() == width && surface.height() == height)
         surface.fill(fill);
     else
-        surface.reset(window->width(), window->height(), fill);
+        surface.reset(width, height, fill);
 }
 
 QImage TForm::Impl::image() const {
@@ -54,7 +61,7 @@ TForm::TForm() : impl_(std::make_unique<Impl>(*this)) {
     impl_->canvas.onChanged = [this](Rect area) {
         impl_->window->update(area.left, area.top, area.width(), area.height());
     };
-    SetFont(impl_->font);
+    SetFont(TFont{});
 }
 
 TForm::~TForm() {
@@ -90,6 +97,8 @@ void TForm::Refresh() {
 }
 
 void TForm::SetBounds(int left, int top, int clientWidth, int clientHeight) {
+    impl_->designedWidth = clientWidth;
+    impl_->designedHeight = clientHeight;
     impl_->window->move(left, top);
     impl_->window->resize(clientWidth, clientHeight);
     impl_->erase();
@@ -103,13 +112,8 @@ void TForm::SetColor(TColor colour) {
 }
 
 void TForm::SetFont(const TFont& font) {
-    impl_->font = font;
     impl_->window->setFont(toQFont(font));
     impl_->canvas.GetFont() = font;
-}
-
-const TFont& TForm::GetFont() const {
-    return impl_->font;
 }
 
 void TForm::adopt(std::unique_ptr<TWidgetControl> control) {
