@@ -1,23 +1,30 @@
 #!/usr/bin/env bash
-# The real program, started by ./run.sh on a real X server (the DISPLAY the test run gives
-# it), driven with xdotool and judged from screenshots.
+# The real program on a real X server (the DISPLAY the test run gives it), driven with xdotool
+# and judged from screenshots. The screenshots are kept only when a check fails.
+#   run_under_x11.sh PROGRAM WM_CLOSE      (WM_CLOSE: the tool that closes a window as a
+#                                           window manager does)
 set -euo pipefail
+program_file=$1
+wm_close=$2
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../.." && pwd)
-shots=${SHOTS_DIR:-$(mktemp -d)}
 if [ -z "${DISPLAY:-}" ]; then
     echo "no X display; ./test.sh provides one"
     exit 77
 fi
-export XDG_RUNTIME_DIR=$(mktemp -d)
-chmod 700 "$XDG_RUNTIME_DIR"
+source "$here/../../scripts/session.sh"
+private_runtime_dir
+shots=${SHOTS_DIR:-$(mktemp -d "${TMPDIR:-/tmp}/scatter-x11-shots.XXXXXX")}
+[ -n "${SHOTS_DIR:-}" ] || at_exit "[ \"\$exit_status\" = 0 ] && rm -rf $(printf %q "$shots")"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() {
+    echo "FAIL: $*" >&2
+    echo "screenshots and the program's output are in $shots" >&2
+    exit 1
+}
 
-"$root/run.sh" >"$shots/program.log" 2>&1 &
+"$program_file" >"$shots/program.log" 2>&1 &
 program=$!
-cleanup() { kill "$program" 2>/dev/null || true; }
-trap cleanup EXIT
+at_exit 'kill "$program" 2>/dev/null || true'
 
 source "$here/drive.sh"
 wait_for_window || fail "the window did not appear"
@@ -65,6 +72,10 @@ click "${start_rectangles[@]}"
 click "${end_button[@]}"
 kill -0 "$program" 2>/dev/null || fail "END worked past the error box"
 [ "$(xdotool search --onlyvisible --name '^scatter$' | wc -l)" = 1 ] || fail "more than one error box"
+# Closing from the window manager is refused too, as the classic modal box refuses it.
+"$wm_close" "$window"
+sleep 1
+kill -0 "$program" 2>/dev/null || fail "closing the window worked past the error box"
 xdotool key Return
 for _ in $(seq 50); do
     [ -z "$(xdotool search --onlyvisible --name '^scatter$' || true)" ] && break
@@ -80,8 +91,14 @@ shot black
 [ "$(python3 "$here/shot.py" verdict "$shots/black.ppm" 680 88)" = ok ] || fail "30 after the error box"
 
 click "${end_button[@]}"
-status=0
-wait "$program" || status=$?
-trap - EXIT
+wait_for_exit "$program"
 [ "$status" = 0 ] || fail "END exited with status $status"
-echo "PASS (screenshots in $shots)"
+
+# Closed from the window manager with no box up, the program ends with status 0.
+"$program_file" >>"$shots/program.log" 2>&1 &
+program=$!
+wait_for_window || fail "the window did not appear a second time"
+"$wm_close" "$window"
+wait_for_exit "$program"
+[ "$status" = 0 ] || fail "closing the window ended the program with status $status"
+echo PASS

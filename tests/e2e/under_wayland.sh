@@ -7,12 +7,12 @@
 set -euo pipefail
 form_tests=$1
 program=${2:-}
-export XDG_RUNTIME_DIR=$(mktemp -d)
-chmod 700 "$XDG_RUNTIME_DIR"
+source "$(dirname "$0")/../../scripts/session.sh"
+private_runtime_dir
 weston --backend=headless-backend.so --socket=scatter-test --idle-time=0 \
     >"$XDG_RUNTIME_DIR/weston.log" 2>&1 &
 weston=$!
-trap 'kill "$weston" 2>/dev/null || true; rm -rf "$XDG_RUNTIME_DIR"' EXIT
+at_exit "kill $weston 2>/dev/null || true"
 for _ in $(seq 100); do
     [ -S "$XDG_RUNTIME_DIR/scatter-test" ] && break
     sleep 0.1
