@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 
 #include <algorithm>
 
@@ -19,19 +20,28 @@ FormWindow::FormWindow(TForm& form) : form_(form) {
 
 void FormWindow::paintEvent(QPaintEvent* event) {
     // Copy only the parts that changed: the two legs of a long L-line need two thin strips,
-    // not the rectangle around them. Past the surface lies the form's colour.
+    // not the rectangle around them. Each part is copied clipped to itself alone: under the
+    // region's own clip, which leaves out the controls, Qt copies row by row on a pool of
+    // threads it starts for the purpose, and the first paint takes longer for it.
     QPainter painter(this);
     const QImage image = form_.impl().image();
     for (const QRect& part : event->region()) {
         const QRect drawn = part & image.rect();
-        if (!drawn.isEmpty())
+        if (!drawn.isEmpty()) {
+            painter.setClipRect(drawn);
             painter.drawImage(drawn, image, drawn);
+        }
     }
+    // Past the surface lies the form's colour.
+    painter.setClipping(false);
     for (const QRect& part : event->region() - image.rect())
         painter.fillRect(part, toQColor(form_.impl().colour));
 }
 
-void FormWindow::resizeEvent(QResizeEvent*) {
+void FormWindow::resizeEvent(QResizeEvent* event) {
+    // The first comes as the window is shown, at the size the surface was erased to already.
+    if (!event->oldSize().isValid())
+        return;
     Application->Dispatch([this] { form_.impl().erase(); });
 }
 

@@ -34,6 +34,12 @@ xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (16 x 16)' || fail "the window 
 
 shot start
 [ "$(python3 "$here/shot.py" empty "$shots/start.ppm")" = yes ] || fail "something is drawn at start"
+# Start-up did nothing a bare Qt window does not: no image-format plugin or icon theme was
+# loaded for the icon, and no pool of threads was started for the first paint.
+maps=$(cat "/proc/$program/maps")
+! grep -q '/imageformats/' <<<"$maps" || fail "image-format plugins were loaded at start-up"
+! grep -q 'icon-theme.cache' <<<"$maps" || fail "the icon theme was read at start-up"
+! grep -qx 'Thread (pooled)' /proc/"$program"/task/*/comm || fail "a thread pool was started at start-up"
 
 enter "${rectangles_field[@]}" 40
 click "${start_rectangles[@]}"
