@@ -1,6 +1,6 @@
 // Micro-benchmarks of what a press costs, each reported beside the floor: erasing the
 // window-sized surface, the least any rectangle START must do.
-//   build/default/tests/perf/bench [--benchmark_filter=...]
+//   build/default/tests/perf/bench [--benchmark_filter=...] [--benchmark_min_time=0.5]
 
 #include "platform/application.h"
 #include "platform/canvas.h"
@@ -140,11 +140,14 @@ int main(int argc, char** argv) {
     Form1->Show();
     for (int i = 0; i < 10; ++i) // Let the window come up, as a user's would be.
         QCoreApplication::processEvents();
-    // Medians of five runs unless told otherwise: the figures must hold on a busy machine.
+    // Medians of five runs of a tenth of a second each unless told otherwise: the figures must
+    // hold on a busy machine, and the whole run takes well under a minute. Arguments given
+    // come later and win: --benchmark_min_time=0.5 is the long run.
     std::vector<char*> args(argv, argv + argc);
     std::string repetitions = "--benchmark_repetitions=5";
+    std::string minimumTime = "--benchmark_min_time=0.1";
     std::string aggregates = "--benchmark_report_aggregates_only=true";
-    args.insert(args.begin() + 1, {repetitions.data(), aggregates.data()});
+    args.insert(args.begin() + 1, {repetitions.data(), minimumTime.data(), aggregates.data()});
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
