@@ -23,6 +23,23 @@ bool continuesACharacter(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
+// The bytes of the character that starts at text[at]: a whole UTF-8 sequence, or else one
+// byte (a stray continuation byte, a sequence cut short), so that every byte is counted.
+std::size_t characterLength(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0xC0   ? 1
+                               : lead < 0xE0 ? 2
+                               : lead < 0xF0 ? 3
+                               : lead < 0xF8 ? 4
+                                             : 1;
+    if (at + length > text.size())
+        return 1;
+    for (std::size_t k = 1; k < length; ++k)
+        if (!continuesACharacter(text[at + k]))
+            return 1;
+    return length;
+}
+
 // Quotes a text for a message; a pasted novel is cut short.
 std::string quoted(std::string_view text) {
     return "'" + shortened(text, 64) + "'";
@@ -31,10 +48,12 @@ std::string quoted(std::string_view text) {
 } // namespace
 
 std::string shortened(std::string_view text, std::size_t characters) {
-    std::size_t seen = 0;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (!continuesACharacter(text[i]) && seen++ == characters)
-            return std::string(text.substr(0, i)) + "…";
+    std::size_t end = 0;
+    for (std::size_t seen = 0; end < text.size(); ++seen) {
+        if (seen == characters)
+            return std::string(text.substr(0, end)) + "…";
+        end += characterLength(text, end);
+    }
     return std::string(text);
 }
 

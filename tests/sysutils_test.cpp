@@ -79,7 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Cut{"x" + repeated("錯", 5000), 64, "x" + repeated("錯", 63) + "…"},
                       Cut{repeated("𝟒", 3) + "x", 3, repeated("𝟒", 3) + "…"},
                       Cut{repeated("錯", 2001), 2000, repeated("錯", 2000) + "…"}, Cut{"", 0, ""},
-                      Cut{"ab", 0, "…"}));
+                      Cut{"ab", 0, "…"},
+                      // Bytes that are no UTF-8 count one character each.
+                      Cut{std::string(100, '\x98'), 64, std::string(64, '\x98') + "…"},
+                      Cut{"\xe9\x8c" + repeated("x", 99), 3, "\xe9\x8cx…"},
+                      Cut{repeated("\xff", 70), 64, repeated("\xff", 64) + "…"}));
 
 TEST(StrToInt, MessageQuotesAtMostSixtyFourCharactersOfTheText) {
     const std::string suffix = " is not a valid integer value.";
