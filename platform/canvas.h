@@ -1,31 +1,18 @@
 #pragma once
 
 #include "graphics.h"
-#include "surface.h"
 
-#include <functional>
 #include <string_view>
 
 namespace vcl {
 
-// Turns text into pixels for a canvas. The window system supplies one; without it a
-// canvas draws no text.
-class TextPainter {
-  public:
-    virtual ~TextPainter() = default;
-    // Writes the text with the top-left corner of its cell at the given point and returns
-    // the pixels it may have changed. With a solid brush the cell is filled first.
-    virtual Rect paint(Surface& surface, Point topLeft, std::string_view text, const TFont& font,
-                       const TBrush& brush) = 0;
-};
-
-// Draws on a surface with a pen (the outline, 1 px), a brush (insides and fills) and a font.
-// All rectangles are given as left, top, right, bottom with right and bottom outside, as the
-// calls have always been made. Every call is clipped to the surface.
+// Draws on a window's client area with a pen (the outline, 1 px), a brush (insides and fills)
+// and a font. The tools keep plain state that each call reads when it draws; the window system
+// beneath decides how the pixels get there. All rectangles are given as left, top, right,
+// bottom with right and bottom outside, as the calls have always been made, and every call is
+// clipped to the drawing area.
 class TCanvas {
   public:
-    explicit TCanvas(Surface& surface, TextPainter* textPainter = nullptr)
-        : surface_(surface), textPainter_(textPainter) {}
     virtual ~TCanvas() = default;
     TCanvas(const TCanvas&) = delete;
     TCanvas& operator=(const TCanvas&) = delete;
@@ -33,31 +20,32 @@ class TCanvas {
     [[nodiscard]] TPen& GetPen() { return pen_; }
     [[nodiscard]] TBrush& GetBrush() { return brush_; }
     [[nodiscard]] TFont& GetFont() { return font_; }
+    [[nodiscard]] const TPen& GetPen() const { return pen_; }
     [[nodiscard]] const TBrush& GetBrush() const { return brush_; }
     [[nodiscard]] const TFont& GetFont() const { return font_; }
     [[nodiscard]] Point GetPenPos() const { return penPos_; }
 
     // Outline with the pen on the box's edge pixels, the inside with the brush.
-    virtual void Rectangle(int left, int top, int right, int bottom);
+    virtual void Rectangle(int left, int top, int right, int bottom) = 0;
     // The ellipse inscribed in the box, outlined with the pen and filled with the brush.
-    virtual void Ellipse(int left, int top, int right, int bottom);
+    virtual void Ellipse(int left, int top, int right, int bottom) = 0;
     // Paints with the brush the 4-connected region holding (x, y): with fsBorder the region
-    // bounded by the colour, with fsSurface the region of that colour.
-    virtual void FloodFill(int x, int y, TColor colour, TFillStyle style);
-    virtual void TextOut(int x, int y, std::string_view text);
-    virtual void MoveTo(int x, int y);
+    // bounded by the colour, with fsSurface the region of that colour. A clear brush paints
+    // nothing.
+    virtual void FloodFill(int x, int y, TColor colour, TFillStyle style) = 0;
+    // Writes the text in the font with the top-left corner of its cell at (x, y). A solid brush
+    // fills the cell first; a clear one leaves everything but the glyphs' ink untouched.
+    virtual void TextOut(int x, int y, std::string_view text) = 0;
+    virtual void MoveTo(int x, int y) { penPos_ = {x, y}; }
     // A line from the pen position to (x, y) that leaves the end pixel out; the end becomes the
     // new pen position.
-    virtual void LineTo(int x, int y);
+    virtual void LineTo(int x, int y) = 0;
 
-    // Told of every area a call has changed, so the window can show it.
-    std::function<void(Rect)> onChanged;
+  protected:
+    TCanvas() = default;
+    void SetPenPos(Point p) { penPos_ = p; }
 
   private:
-    void changed(Rect area);
-
-    Surface& surface_;
-    TextPainter* textPainter_;
     TPen pen_;
     TBrush brush_;
     TFont font_;

@@ -3,12 +3,15 @@
 #include "canvas.h"
 #include "controls.h"
 
+#include <functional>
 #include <memory>
-#include <vector>
 
 namespace vcl {
 
 class TWidgetControl;
+
+// Runs the work of one event. An exception that escapes the work never reaches the event loop.
+using Dispatcher = std::function<void(const std::function<void()>& work)>;
 
 // A top-level window. Its client area is a drawing surface that shows through wherever no
 // control lies. The surface keeps nothing of its own: a Refresh or a resize erases it to the
@@ -20,7 +23,6 @@ class TForm : public TControl {
     ~TForm() override;
 
     [[nodiscard]] TCanvas& GetCanvas();
-    [[nodiscard]] const Surface& GetSurface() const;
     void Close();
 
     // The caption.
@@ -47,10 +49,18 @@ class TForm : public TControl {
 
     void Show();
 
+    // Set by whoever owns the form: told when the window has closed.
+    std::function<void(TForm&)> OnClosed;
+    // Set by whoever owns the form: runs the work of every event of the form and its controls.
+    // Without one, an escaping error is only written to the console.
+    Dispatcher dispatcher;
+    void Dispatch(const std::function<void()>& work);
+
+    // The window system's side of the form; only the backend knows what it is.
     struct Impl;
-    [[nodiscard]] Impl& impl() { return *impl_; }
 
   private:
+    friend struct NativeAccess;
     void adopt(std::unique_ptr<TWidgetControl> control);
 
     std::unique_ptr<Impl> impl_;

@@ -5,8 +5,7 @@
 #include "graphics.h"
 
 #include <functional>
-
-class QWidget;
+#include <memory>
 
 namespace vcl {
 
@@ -16,6 +15,8 @@ class TForm;
 // behind it; the form owns both.
 class TWidgetControl : public TControl {
   public:
+    ~TWidgetControl() override;
+
     void SetBounds(int left, int top, int width, int height);
     [[nodiscard]] Rect GetBounds() const;
     // The name tests and assistive tools find the control by.
@@ -25,14 +26,15 @@ class TWidgetControl : public TControl {
     [[nodiscard]] int GetTabOrder() const { return tabOrder_; }
     void Refresh() override;
 
-    // For the layer itself.
-    [[nodiscard]] QWidget* widget() const { return widget_; }
+    // The window system's control behind this one; only the backend knows what it is.
+    struct Native;
 
   protected:
-    explicit TWidgetControl(QWidget* widget) : widget_(widget) {}
+    explicit TWidgetControl(std::unique_ptr<Native> native);
 
   private:
-    QWidget* widget_;
+    friend struct NativeAccess;
+    std::unique_ptr<Native> native_;
     int tabOrder_ = -1;
 };
 

@@ -1,12 +1,16 @@
 # Sourced by run.sh and test.sh: installs the Debian packages that are missing.
 
+# Both lists hold for Debian 12 and 13 alike: names without a version (libclang-rt-dev, not
+# libclang-rt-14-dev) follow each release's own compiler. Should a name ever differ between
+# releases, it is chosen here, by VERSION_CODENAME from /etc/os-release.
+
 # What building and running the program needs.
 RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-wayland
               fonts-arphic-bkai00mp fonts-arphic-ukai fonts-liberation fontconfig)
 # What the tests need on top: GoogleTest, an X server and the tools that drive and photograph
 # it, and clang with its sanitizer and fuzzer runtimes.
 TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool x11-apps x11-utils imagemagick python3
-               clang libclang-rt-14-dev libbenchmark-dev libx11-dev
+               clang libclang-rt-dev libbenchmark-dev libx11-dev
                desktop-file-utils appstream weston dbus at-spi2-core python3-pyatspi)
 
 missing_packages() {
@@ -33,8 +37,29 @@ ensure_packages() {
         fi
     fi
     export DEBIAN_FRONTEND=noninteractive
-    "${run_as_root[@]}" apt-get update -qq
-    "${run_as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    local apt_get=("${run_as_root[@]}" apt-get -o DPkg::Lock::Timeout=600)
+    while_apt_is_busy "${apt_get[@]}" update -qq
+    while_apt_is_busy "${apt_get[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# Runs an apt-get command, waiting while another apt (an upgrade, another build's install)
+# holds one of its locks. Told so, apt-get waits for dpkg's lock itself, but it gives up at once
+# on those of the package lists and of the download cache: then it is tried again.
+while_apt_is_busy() {
+    local errors status attempt
+    errors=$(mktemp)
+    for attempt in $(seq 120); do
+        status=0
+        "$@" 2>"$errors" || status=$?
+        cat "$errors" >&2
+        if [ "$status" -eq 0 ] || ! grep -q 'Could not get lock' "$errors"; then
+            break
+        fi
+        echo "Another apt is at work; trying again in 5 s ($attempt)" >&2
+        sleep 5
+    done
+    rm -f "$errors"
+    return "$status"
 }
 
 # Configures and builds one preset, "default" unless told otherwise. Configuring every time

@@ -1,10 +1,11 @@
 #include "pictures.h"
-#include "platform/canvas.h"
+#include "platform/raster/raster_canvas.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 
 namespace {
 
@@ -16,7 +17,7 @@ using pictures::White;
 // A fresh 60 x 60 surface in the form's colour, with a canvas in its start state.
 struct CanvasTest : ::testing::Test {
     Surface surface{60, 60, pictures::Background};
-    TCanvas canvas{surface};
+    RasterCanvas canvas{surface};
 };
 
 TEST_F(CanvasTest, StartsWithBlackPenAndSolidWhiteBrush) {
@@ -99,7 +100,7 @@ TEST_F(CanvasTest, RectangleOfTheFieldIsFifteenByTen) {
 
 TEST_F(CanvasTest, RectangleWithCornersSwappedDrawsTheSameBox) {
     Surface other{60, 60, pictures::Background};
-    TCanvas second{other};
+    RasterCanvas second{other};
     canvas.Rectangle(10, 10, 25, 20);
     second.Rectangle(25, 20, 10, 10);
     EXPECT_EQ(picture(surface, surface.bounds()), picture(other, other.bounds()));
@@ -149,63 +150,204 @@ TEST_F(CanvasTest, EllipseIsClippedToTheSurface) {
                                                                            "#....",
                                                                            "#...."}));
     // clang-format on
-    canvas.Ellipse(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
-    canvas.Ellipse(-1000000000, 10, 1000000000, 20);
 }
 
-TEST_F(CanvasTest, FloodFillTurnsTheRingIntoTheReferenceDisc) {
+struct HugeEllipseCase {
+    const char* name;
+    Rect box;
+    TBrushStyle style;
+    std::vector<std::string> expected; // the whole 12 x 12 surface
+};
+
+class HugeEllipseTest : public ::testing::TestWithParam<HugeEllipseCase> {};
+
+// Boxes of thousands of millions of pixels: only the part that crosses the surface is drawn.
+TEST_P(HugeEllipseTest, DrawsWhatCrossesTheSurface) {
+    const HugeEllipseCase& c = GetParam();
+    Surface small{12, 12, pictures::Background};
+    RasterCanvas canvas{small};
+    canvas.GetBrush().SetStyle(c.style);
+    canvas.Ellipse(c.box.left, c.box.top, c.box.right, c.box.bottom);
+    EXPECT_EQ(picture(small, small.bounds()), c.expected);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, HugeEllipseTest,
+    ::testing::Values(
+        // The outline of the whole int range lies far outside; a clear brush leaves all as it was.
+        HugeEllipseCase{"wholeRangeClear", {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, bsClear,
+                        std::vector<std::string>(12, "............")},
+        HugeEllipseCase{"wholeRangeSolid", {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, bsSolid,
+                        std::vector<std::string>(12, "wwwwwwwwwwww")},
+        // Two thousand million wide and six high: its top and bottom rows cross the surface.
+        HugeEllipseCase{"wideSolid", {-1000000000, 3, 1000000000, 9}, bsSolid,
+                        {"............",
+                         "............",
+                         "............",
+                         "############",
+                         "wwwwwwwwwwww",
+                         "wwwwwwwwwwww",
+                         "wwwwwwwwwwww",
+                         "wwwwwwwwwwww",
+                         "############",
+                         "............",
+                         "............",
+                         "............"}},
+        // Six wide and two thousand million high: its left and right columns.
+        HugeEllipseCase{"tallClear", {3, -1000000000, 9, 1000000000}, bsClear,
+                        std::vector<std::string>(12, "...#....#...")}),
+    [](const auto& row) { return std::string(row.param.name); });
+// clang-format on
+
+struct RingFillCase {
+    const char* name;
+    std::function<void(TCanvas&, Surface&)> before; // drawn before the ring
+    Point seed;
+    std::vector<std::string> expected; // x = 40 .. 59, y = 40 .. 59
+};
+
+class RingFillTest : public CanvasTest, public ::testing::WithParamInterface<RingFillCase> {};
+
+// A point's disc: the ring at 45 .. 55 with a clear brush, then a black border fill from inside.
+TEST_P(RingFillTest, FillsTheRegionTheBorderHolds) {
+    const RingFillCase& c = GetParam();
+    c.before(canvas, surface);
     canvas.GetBrush().SetStyle(bsClear);
     canvas.Ellipse(45, 45, 55, 55);
     canvas.GetBrush().SetColor(clBlack);
-    canvas.FloodFill(50, 50, clBlack, fsBorder);
-    EXPECT_EQ(picture(surface, {45, 45, 55, 55}), pictures::disc);
-    EXPECT_EQ(pictures::countColour(surface, Black), 76);
+    canvas.FloodFill(c.seed.x, c.seed.y, clBlack, fsBorder);
+    EXPECT_EQ(picture(surface, {40, 40, 60, 60}), c.expected);
 }
 
-TEST_F(CanvasTest, FloodFillStopsAtALineCrossingTheRing) {
-    canvas.GetBrush().SetStyle(bsClear);
-    canvas.Ellipse(45, 45, 55, 55);
-    canvas.MoveTo(50, 40);
-    canvas.LineTo(50, 60);
-    const int before = pictures::countColour(surface, Black);
-    canvas.GetBrush().SetColor(clBlack);
-    canvas.FloodFill(52, 50, clBlack, fsBorder);
-    EXPECT_EQ(pictures::countColour(surface, Black) - before, 18);
-    EXPECT_EQ(surface.pixel(48, 50), pictures::Background);
-}
-
-TEST_F(CanvasTest, FloodFillStopsAtARectangleEdgeCrossingTheRing) {
-    canvas.Rectangle(40, 50, 60, 70); // Its top edge runs through the ring's sixth row.
-    canvas.GetBrush().SetStyle(bsClear);
-    canvas.Ellipse(45, 45, 55, 55);
-    const int before = pictures::countColour(surface, Black);
-    canvas.GetBrush().SetColor(clBlack);
-    canvas.FloodFill(50, 48, clBlack, fsBorder);
-    EXPECT_EQ(pictures::countColour(surface, Black) - before, 4 + 6 + 8 + 8);
-    EXPECT_EQ(surface.pixel(50, 52), White);
-}
-
-TEST_F(CanvasTest, FloodFillFromABlackCentreLeavesTheRingUnfilled) {
-    canvas.GetBrush().SetStyle(bsClear);
-    canvas.Ellipse(45, 45, 55, 55);
-    surface.setPixel(50, 50, Black);
-    canvas.GetBrush().SetColor(clBlack);
-    canvas.FloodFill(50, 50, clBlack, fsBorder);
-    EXPECT_EQ(pictures::countColour(surface, Black), 24 + 1);
-}
-
-TEST_F(CanvasTest, FloodFillOnARingOverAWhiteRectangleLeavesTheRestWhite) {
-    canvas.Rectangle(40, 40, 60, 60);
-    canvas.GetBrush().SetStyle(bsClear);
-    canvas.Ellipse(45, 45, 55, 55);
-    canvas.GetBrush().SetColor(clBlack);
-    canvas.FloodFill(50, 50, clBlack, fsBorder);
-    std::vector<std::string> discOnWhite = pictures::disc;
-    for (auto& row : discOnWhite)
-        std::replace(row.begin(), row.end(), '.', 'w');
-    EXPECT_EQ(picture(surface, {45, 45, 55, 55}), discOnWhite);
-    EXPECT_EQ(pictures::countColour(surface, White), 18 * 18 - 76);
-}
+// The expected pictures stay drawn as pictures.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Obstacles, RingFillTest,
+    ::testing::Values(
+        RingFillCase{"alone", [](TCanvas&, Surface&) {}, {50, 50},
+                     {"....................",
+                      "....................",
+                      "....................",
+                      "....................",
+                      "....................",
+                      "........####........",
+                      ".......######.......",
+                      "......########......",
+                      ".....##########.....",
+                      ".....##########.....",
+                      ".....##########.....",
+                      ".....##########.....",
+                      "......########......",
+                      ".......######.......",
+                      "........####........",
+                      "....................",
+                      "....................",
+                      "....................",
+                      "....................",
+                      "...................."}},
+        // A line straight down through the middle: only the side of the seed fills.
+        RingFillCase{"lineThrough",
+                     [](TCanvas& canvas, Surface&) {
+                         canvas.MoveTo(50, 40);
+                         canvas.LineTo(50, 60);
+                     },
+                     {52, 50},
+                     {"..........#.........",
+                      "..........#.........",
+                      "..........#.........",
+                      "..........#.........",
+                      "..........#.........",
+                      "........####........",
+                      ".......#..###.......",
+                      "......#...####......",
+                      ".....#....#####.....",
+                      ".....#....#####.....",
+                      ".....#....#####.....",
+                      ".....#....#####.....",
+                      "......#...####......",
+                      ".......#..###.......",
+                      "........####........",
+                      "..........#.........",
+                      "..........#.........",
+                      "..........#.........",
+                      "..........#.........",
+                      "..........#........."}},
+        // A white rectangle whose top edge runs through the ring's sixth row: only the part
+        // above the edge fills.
+        RingFillCase{"rectangleEdgeThrough",
+                     [](TCanvas& canvas, Surface&) { canvas.Rectangle(40, 50, 60, 70); },
+                     {50, 48},
+                     {"....................",
+                      "....................",
+                      "....................",
+                      "....................",
+                      "....................",
+                      "........####........",
+                      ".......######.......",
+                      "......########......",
+                      ".....##########.....",
+                      ".....##########.....",
+                      "####################",
+                      "#wwww#wwwwwwww#wwww#",
+                      "#wwwww#wwwwww#wwwww#",
+                      "#wwwwww#wwww#wwwwww#",
+                      "#wwwwwww####wwwwwww#",
+                      "#wwwwwwwwwwwwwwwwww#",
+                      "#wwwwwwwwwwwwwwwwww#",
+                      "#wwwwwwwwwwwwwwwwww#",
+                      "#wwwwwwwwwwwwwwwwww#",
+                      "#wwwwwwwwwwwwwwwwww#"}},
+        // A seed on the border colour fills nothing.
+        RingFillCase{"blackCentre",
+                     [](TCanvas&, Surface& surface) { surface.setPixel(50, 50, Black); },
+                     {50, 50},
+                     {"....................",
+                      "....................",
+                      "....................",
+                      "....................",
+                      "....................",
+                      "........####........",
+                      ".......#....#.......",
+                      "......#......#......",
+                      ".....#........#.....",
+                      ".....#........#.....",
+                      ".....#....#...#.....",
+                      ".....#........#.....",
+                      "......#......#......",
+                      ".......#....#.......",
+                      "........####........",
+                      "....................",
+                      "....................",
+                      "....................",
+                      "....................",
+                      "...................."}},
+        // Over a white rectangle the fill keeps to the ring: the rest stays white.
+        RingFillCase{"overWhiteRectangle",
+                     [](TCanvas& canvas, Surface&) { canvas.Rectangle(40, 40, 60, 60); },
+                     {50, 50},
+                     {"####################",
+                      "#wwwwwwwwwwwwwwwwww#",
+                      "#wwwwwwwwwwwwwwwwww#",
+                      "#wwwwwwwwwwwwwwwwww#",
+                      "#wwwwwwwwwwwwwwwwww#",
+                      "#wwwwwww####wwwwwww#",
+                      "#wwwwww######wwwwww#",
+                      "#wwwww########wwwww#",
+                      "#wwww##########wwww#",
+                      "#wwww##########wwww#",
+                      "#wwww##########wwww#",
+                      "#wwww##########wwww#",
+                      "#wwwww########wwwww#",
+                      "#wwwwww######wwwwww#",
+                      "#wwwwwww####wwwwwww#",
+                      "#wwwwwwwwwwwwwwwwww#",
+                      "#wwwwwwwwwwwwwwwwww#",
+                      "#wwwwwwwwwwwwwwwwww#",
+                      "#wwwwwwwwwwwwwwwwww#",
+                      "####################"}}),
+    [](const auto& row) { return std::string(row.param.name); });
+// clang-format on
 
 TEST_F(CanvasTest, FloodFillIsHeldByADiagonalGapButNotByAStraightOne) {
     // A diamond of single pixels meets only at corners: 4-connected, the inside cannot leak.
@@ -255,7 +397,7 @@ class LineTest : public CanvasTest, public ::testing::WithParamInterface<LineCas
 TEST_P(LineTest, LeavesOutTheLastPixel) {
     const LineCase& c = GetParam();
     Surface big{100, 100, pictures::Background};
-    TCanvas bigCanvas{big};
+    RasterCanvas bigCanvas{big};
     bigCanvas.MoveTo(c.path.front().x, c.path.front().y);
     for (std::size_t i = 1; i < c.path.size(); ++i)
         bigCanvas.LineTo(c.path[i].x, c.path[i].y);
@@ -293,8 +435,8 @@ TEST_F(CanvasTest, ALineAndItsReverseShareTheirInnerPixels) {
     for (Point end : {Point{57, 13}, Point{3, 40}, Point{31, 2}, Point{20, 55}}) {
         Surface forward{60, 60, pictures::Background};
         Surface backward{60, 60, pictures::Background};
-        TCanvas a{forward};
-        TCanvas b{backward};
+        RasterCanvas a{forward};
+        RasterCanvas b{backward};
         a.MoveTo(10, 20);
         a.LineTo(end.x, end.y);
         b.MoveTo(end.x, end.y);
@@ -322,12 +464,17 @@ TEST_F(CanvasTest, ReportsWhatEachCallChanged) {
     canvas.Rectangle(10, 10, 25, 20);
     canvas.MoveTo(0, 0);
     canvas.LineTo(5, 0);
+    canvas.Ellipse(40, 40, 50, 50);
+    canvas.Ellipse(55, 50, 65, 60);
     canvas.FloodFill(30, 30, clBlack, fsBorder);
     canvas.Rectangle(100, 100, 120, 120);
-    ASSERT_EQ(changes.size(), 3U);
+    canvas.Ellipse(100, 100, 110, 110);
+    ASSERT_EQ(changes.size(), 5U);
     EXPECT_EQ(changes[0], (Rect{10, 10, 25, 20}));
     EXPECT_EQ(changes[1], (Rect{0, 0, 5, 1}));
-    EXPECT_EQ(changes[2], surface.bounds());
+    EXPECT_EQ(changes[2], (Rect{40, 40, 50, 50}));
+    EXPECT_EQ(changes[3], (Rect{55, 50, 60, 60})) << "clipped to the surface";
+    EXPECT_EQ(changes[4], surface.bounds());
 }
 
 } // namespace

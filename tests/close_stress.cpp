@@ -6,6 +6,7 @@
 //   close_stress form-close      the form closed while the box is up
 
 #include "platform/application.h"
+#include "platform/backends/qt/native.h"
 #include "ui/Unit1.h"
 
 #include <QAbstractButton>
@@ -36,7 +37,7 @@ QWidget* window();
 // A click as the window system delivers it, so that the modal box can refuse it.
 void press(vcl::TButton* button) {
     QTest::mouseClick(window()->windowHandle(), Qt::LeftButton, {},
-                      button->widget()->geometry().center());
+                      vcl::widgetOf(*button)->geometry().center());
 }
 
 int visibleBoxes() {
@@ -47,7 +48,7 @@ int visibleBoxes() {
 }
 
 void raiseErrorBox() {
-    auto* entry = static_cast<QLineEdit*>(Form1->in1->widget());
+    auto* entry = static_cast<QLineEdit*>(vcl::widgetOf(*Form1->in1));
     entry->setText("abc");
     press(Form1->Button1);
     QTest::qWait(10);
@@ -55,7 +56,7 @@ void raiseErrorBox() {
 }
 
 QWidget* window() {
-    return Form1->in1->widget()->window();
+    return vcl::widgetOf(*Form1->in1)->window();
 }
 
 const std::map<std::string, std::function<void()>> scenarios = {

@@ -86,16 +86,17 @@ TEST_P(AcceptedRectangles, DrawExactlyTheCountAtFreeAnchorsAndMarkTheirFootprint
         EXPECT_EQ(out1.text, "ok");
         const auto drawn = canvas.callsOf("Rectangle");
         ASSERT_EQ(static_cast<int>(drawn.size()), count);
-        auto model = std::make_unique<Field>();
         for (int i = 0; i < count; ++i) {
             const vcl::Point a = anchors[static_cast<std::size_t>(i)];
             EXPECT_EQ(drawn[static_cast<std::size_t>(i)].args,
                       (std::vector<int>{a.x + 50, a.y + 50, a.x + 65, a.y + 60}));
-            EXPECT_TRUE(a.x >= 1 && a.x <= 480 && a.y >= 1 && a.y <= 480);
-            EXPECT_TRUE(model->isFree(a.x, a.y)) << "anchor inside an earlier footprint";
-            model->markFootprint(a.x, a.y);
         }
-        EXPECT_EQ(state->grid, model->grid);
+        int wrong = 0;
+        for (std::size_t x = 0; x < 500; ++x)
+            for (std::size_t y = 0; y < 500; ++y)
+                wrong += state->grid[x][y] !=
+                         (expected.taken(static_cast<int>(x), static_cast<int>(y)) ? 1 : 0);
+        EXPECT_EQ(wrong, 0) << "cells marked otherwise than the footprints 17 x 12 give";
     }
     EXPECT_GT(expected.rejected(), 0)
         << "no draw was ever rejected; the test proves less than it says";

@@ -5,6 +5,8 @@
 
 #include "pictures.h"
 #include "platform/application.h"
+#include "platform/backends/qt/native.h"
+#include "platform/raster/raster_canvas.h"
 #include "platform/system.h"
 #include "ui/Unit1.h"
 
@@ -19,11 +21,11 @@
 namespace driver {
 
 inline QWidget* window() {
-    return Form1->in1->widget()->window();
+    return vcl::widgetOf(*Form1->in1)->window();
 }
 
 inline void type(vcl::TEdit* edit, const QString& text) {
-    auto* line = static_cast<QLineEdit*>(edit->widget());
+    auto* line = static_cast<QLineEdit*>(vcl::widgetOf(*edit));
     QTest::mouseClick(line, Qt::LeftButton);
     line->selectAll();
     QTest::keyClick(line, Qt::Key_Delete);
@@ -31,12 +33,12 @@ inline void type(vcl::TEdit* edit, const QString& text) {
 }
 
 inline void click(vcl::TButton* button) {
-    QTest::mouseClick(button->widget(), Qt::LeftButton);
+    QTest::mouseClick(vcl::widgetOf(*button), Qt::LeftButton);
     QCoreApplication::processEvents(); // Lets a queued error box come up.
 }
 
 inline QString shown(vcl::TLabel* label) {
-    return static_cast<QLabel*>(label->widget())->text();
+    return static_cast<QLabel*>(vcl::widgetOf(*label))->text();
 }
 
 inline QMessageBox* errorBox() {
@@ -58,7 +60,7 @@ inline void dismissErrorBox() {
 struct Expected {
     Expected() : canvas(surface) {}
     vcl::Surface surface{792, 566, pictures::Background};
-    vcl::TCanvas canvas;
+    vcl::RasterCanvas canvas;
 };
 
 inline bool sameField(const vcl::Surface& a, const vcl::Surface& b) {
@@ -83,7 +85,7 @@ class FormTest : public ::testing::Test {
         vcl::Application->ReleaseForms();
         Form1 = nullptr;
     }
-    const vcl::Surface& surface() const { return Form1->GetSurface(); }
+    const vcl::Surface& surface() const { return vcl::surfaceOf(*Form1); }
 };
 
 } // namespace driver

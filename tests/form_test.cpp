@@ -4,16 +4,19 @@
 #include "model.h"
 #include "pictures.h"
 #include "platform/application.h"
-#include "platform/canvas.h"
+#include "platform/backends/qt/native.h"
+#include "platform/raster/raster_canvas.h"
 #include "platform/system.h"
 #include "ui/Unit1.h"
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRawFont>
 #include <QTest>
@@ -32,10 +35,12 @@ using pictures::Background;
 using pictures::Black;
 using pictures::White;
 
+// Only a run that names the platform it starts the tests on can tell a silent fallback.
 TEST_F(FormTest, RunsOnThePlatformAsked) {
-    if (const char* expected = std::getenv("SCATTER_EXPECT_PLATFORM")) {
-        EXPECT_EQ(QGuiApplication::platformName(), expected);
-    }
+    const char* expected = std::getenv("SCATTER_EXPECT_PLATFORM");
+    if (expected == nullptr)
+        GTEST_SKIP() << "SCATTER_EXPECT_PLATFORM is not set; the Wayland run sets it";
+    EXPECT_EQ(QGuiApplication::platformName().toStdString(), expected);
 }
 
 TEST_F(FormTest, StartsEmptyWithTheFocusInTheRectangleCount) {
@@ -46,7 +51,7 @@ TEST_F(FormTest, StartsEmptyWithTheFocusInTheRectangleCount) {
     EXPECT_EQ(shown(Form1->out1), "");
     EXPECT_EQ(shown(Form1->out2), "");
     EXPECT_EQ(pictures::countColour(surface(), Background), 792 * 566);
-    EXPECT_EQ(QApplication::focusWidget(), Form1->in1->widget());
+    EXPECT_EQ(QApplication::focusWidget(), vcl::widgetOf(*Form1->in1));
 }
 
 struct Layout {
@@ -83,7 +88,7 @@ TEST_F(FormTest, ControlsStandWhereTheLayoutPutsThem) {
 
 TEST_F(FormTest, CaptionsUseAKaiFaceThatHoldsEveryGlyph) {
     for (vcl::TLabel* label : {Form1->Label1, Form1->Label2, Form1->out1, Form1->out2}) {
-        const QFont font = label->widget()->font();
+        const QFont font = vcl::widgetOf(*label)->font();
         EXPECT_TRUE(QFontInfo(font).family().startsWith("AR PL"))
             << QFontInfo(font).family().toStdString();
         EXPECT_EQ(QFontInfo(font).pixelSize(), 16);
@@ -91,15 +96,16 @@ TEST_F(FormTest, CaptionsUseAKaiFaceThatHoldsEveryGlyph) {
         for (QChar c : QString("矩形數30-50點數2-5錯誤ok"))
             EXPECT_TRUE(raw.supportsCharacter(c)) << QString(c).toStdString();
     }
-    EXPECT_EQ(QFontInfo(Form1->in1->widget()->font()).family(), "Liberation Sans");
-    EXPECT_EQ(QFontInfo(Form1->Button1->widget()->font()).pixelSize(), 11);
+    EXPECT_EQ(QFontInfo(vcl::widgetOf(*Form1->in1)->font()).family(), "Liberation Sans");
+    EXPECT_EQ(QFontInfo(vcl::widgetOf(*Form1->Button1)->font()).pixelSize(), 11);
 }
 
 TEST_F(FormTest, TabRunsThroughTheControlsWithEndThird) {
-    const std::vector<QWidget*> order = {Form1->in1->widget(),     Form1->Button1->widget(),
-                                         Form1->Button2->widget(), Form1->Button3->widget(),
-                                         Form1->in2->widget(),     Form1->Button4->widget(),
-                                         Form1->in1->widget()};
+    const std::vector<QWidget*> order = {
+        vcl::widgetOf(*Form1->in1),     vcl::widgetOf(*Form1->Button1),
+        vcl::widgetOf(*Form1->Button2), vcl::widgetOf(*Form1->Button3),
+        vcl::widgetOf(*Form1->in2),     vcl::widgetOf(*Form1->Button4),
+        vcl::widgetOf(*Form1->in1)};
     for (std::size_t i = 0; i + 1 < order.size(); ++i) {
         ASSERT_EQ(QApplication::focusWidget(), order[i]) << i;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -177,8 +183,8 @@ TEST_F(FormTest, SpaceOrEnterOnAFocusedButtonPressesItOnce) {
     for (auto [key, modifiers] : keys) {
         presses = 0;
         Form1->out1->SetText("");
-        Form1->Button1->widget()->setFocus();
-        QTest::keyClick(Form1->Button1->widget(), key, modifiers);
+        vcl::widgetOf(*Form1->Button1)->setFocus();
+        QTest::keyClick(vcl::widgetOf(*Form1->Button1), key, modifiers);
         EXPECT_EQ(presses, 1) << key;
         EXPECT_EQ(shown(Form1->out1), "ok") << key;
     }
@@ -187,7 +193,7 @@ TEST_F(FormTest, SpaceOrEnterOnAFocusedButtonPressesItOnce) {
 TEST_F(FormTest, EnterInAnEntryDoesNothing) {
     for (const char* typed : {"35", "abc"}) {
         type(Form1->in1, typed);
-        QTest::keyClick(Form1->in1->widget(), Qt::Key_Return);
+        QTest::keyClick(vcl::widgetOf(*Form1->in1), Qt::Key_Return);
         QCoreApplication::processEvents();
         EXPECT_EQ(shown(Form1->out1), "") << typed;
         EXPECT_EQ(errorBox(), nullptr) << typed;
@@ -221,24 +227,69 @@ TEST_F(FormTest, PointsAreNumberedBlackDiscsOffTheRectangles) {
     }
 }
 
+// The face the point numbers are drawn in, as the classic 10 points come out on a 96 dpi
+// screen: Liberation Sans of 13 pixels, unsmoothed. Its glyphs are whatever release of the
+// font is installed.
+QFont numberFace() {
+    QFont face("Liberation Sans");
+    face.setPixelSize(13);
+    face.setStyleStrategy(QFont::NoAntialias);
+    face.setHintingPreference(QFont::PreferFullHinting);
+    return face;
+}
+
+// What the field shows once its points are numbered: each number in black with the top-left
+// corner of its text cell 15 pixels left of and 8 above the point, over what lay beneath.
+QImage numbered(const vcl::Surface& beneath, const field::Field& f) {
+    QImage image = QImage(reinterpret_cast<const uchar*>(beneath.data()), beneath.width(),
+                          beneath.height(), beneath.bytesPerLine(), QImage::Format_RGB32)
+                       .copy();
+    QPainter painter(&image);
+    painter.setFont(numberFace());
+    painter.setPen(Qt::black);
+    const int ascent = QFontMetrics(numberFace()).ascent();
+    for (int n = 1; n <= f.pointCount; ++n)
+        painter.drawText(QPoint(f.pointX[n] + 50 - 15, f.pointY[n] + 50 - 8 + ascent),
+                         QString::number(n));
+    return image;
+}
+
+// Point 1 is numbered with the white brush of a fresh canvas, the later points with the black
+// one the discs leave behind: the brush is clear for the numbers, so neither shows.
 TEST_F(FormTest, NumberOneIsTheClassicGlyphOnATransparentBackground) {
-    Form1->GetCanvas().Rectangle(40, 30, 120, 90); // White under the text: it must stay white.
-    Form1->GetCanvas().GetFont().SetSize(10);
-    Form1->GetCanvas().GetBrush().SetStyle(vcl::bsClear);
-    Form1->GetCanvas().TextOut(60, 50, "1");
-    vcl::Rect ink{1000, 1000, -1, -1};
-    int white = 0;
-    for (int y = 31; y < 89; ++y)
-        for (int x = 41; x < 119; ++x) {
-            const vcl::Rgb p = surface().pixel(x, y);
-            ASSERT_TRUE(p == Black || p == White) << "smoothed pixel at " << x << "," << y;
-            if (p == Black)
-                ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x + 1),
-                       std::max(ink.bottom, y + 1)};
-            white += p == White;
+    ASSERT_EQ(QFontInfo(numberFace()).family(), "Liberation Sans");
+    type(Form1->in1, "40");
+    click(Form1->Button1);
+    const vcl::Surface beneath = surface();
+    type(Form1->in2, "5");
+    click(Form1->Button3);
+    const QImage expected = numbered(beneath, Field1);
+    const QFontMetrics metrics(numberFace());
+
+    auto inADisc = [&](int x, int y) {
+        for (int n = 1; n <= Field1.pointCount; ++n) {
+            const int cx = Field1.pointX[n] + 50, cy = Field1.pointY[n] + 50;
+            if (x >= cx - 5 && x < cx + 5 && y >= cy - 5 && y < cy + 5)
+                return true;
         }
-    EXPECT_EQ(ink, (vcl::Rect{61, 53, 66, 62}));
-    EXPECT_GT(white, 78 * 58 - 30);
+        return false;
+    };
+    for (int n = 1; n <= Field1.pointCount; ++n) {
+        // The text cell and a pixel round it: the glyph's ink, and nothing else changed.
+        const int left = Field1.pointX[n] + 50 - 15, top = Field1.pointY[n] + 50 - 8;
+        const vcl::Rect around{left - 1, top - 1,
+                               left + metrics.horizontalAdvance(QString::number(n)) + 1,
+                               top + metrics.height() + 1};
+        int wrong = 0;
+        for (int y = around.top; y < around.bottom; ++y)
+            for (int x = around.left; x < around.right; ++x)
+                wrong += !inADisc(x, y) && surface().pixel(x, y).value != expected.pixel(x, y);
+        std::string shown;
+        for (const std::string& row : pictures::picture(surface(), around))
+            shown += row + "\n";
+        EXPECT_EQ(wrong, 0) << "number " << n << " is not the glyph over what lay beneath:\n"
+                            << shown;
+    }
 }
 
 TEST_F(FormTest, RejectedPointCountsDrawNothing) {
@@ -300,7 +351,7 @@ TEST_F(FormTest, AResizeErasesTheDrawingAndKeepsTheControls) {
     EXPECT_EQ(surface().width(), 700);
     EXPECT_EQ(pictures::countColour(surface(), Background), 700 * 560);
     EXPECT_EQ(shown(Form1->out1), "ok");
-    EXPECT_TRUE(Form1->Button1->widget()->isVisible());
+    EXPECT_TRUE(vcl::widgetOf(*Form1->Button1)->isVisible());
 }
 
 // The surface stops at the designed client area, where the drawing ends; a larger window
@@ -367,17 +418,57 @@ TEST_F(FormTest, DrawingStaysCrispAtTheScreensScale) {
     EXPECT_EQ(wrong, 0) << "at scale " << scale;
 }
 
-// Counts the pixels the window is asked to paint.
+// Counts the pixels the window is asked to paint, and keeps where they lie.
 class PaintMeter : public QObject {
   public:
     long painted = 0;
+    QRegion region;
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+        if (event->type() == QEvent::Paint) {
+            const QRegion asked = static_cast<QPaintEvent*>(event)->region();
+            for (const QRect& r : asked)
                 painted += static_cast<long>(r.width()) * r.height();
+            region += asked;
+        }
         return false;
     }
 };
+
+// A pixel the surface changes but the window does not repaint stays stale on the screen.
+TEST_F(FormTest, APressRepaintsEveryPixelItChanged) {
+    struct Press {
+        const char* name;
+        vcl::TEdit* entry; // typed into first, unless null
+        QString count;
+        vcl::TButton* button;
+    };
+    const Press presses[] = {
+        {"rectangle START", Form1->in1, "40", Form1->Button1},
+        {"point START", Form1->in2, "5", Form1->Button3},
+        {"RUN", nullptr, "", Form1->Button4},
+        {"second point START", Form1->in2, "3", Form1->Button3},
+    };
+    PaintMeter meter;
+    window()->installEventFilter(&meter);
+    for (const Press& press : presses) {
+        if (press.entry)
+            type(press.entry, press.count);
+        QCoreApplication::processEvents();
+        const vcl::Surface before = surface();
+        meter.region = QRegion();
+        click(press.button);
+        int changed = 0, stale = 0;
+        for (int y = 0; y < 566; ++y)
+            for (int x = 0; x < 680; ++x)
+                if (surface().pixel(x, y) != before.pixel(x, y)) {
+                    ++changed;
+                    stale += !meter.region.contains(QPoint(x, y));
+                }
+        EXPECT_GT(changed, 0) << press.name;
+        EXPECT_EQ(stale, 0) << press.name << " changed " << changed << " pixels";
+    }
+    window()->removeEventFilter(&meter);
+}
 
 TEST_F(FormTest, APressRepaintsOnlyWhatChangedAndShowsItAtOnce) {
     type(Form1->in1, "40");

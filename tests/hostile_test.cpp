@@ -21,7 +21,7 @@ struct Entry {
 
 // Puts the text into the edit the way a user pastes it.
 void paste(vcl::TEdit* edit, const QString& text) {
-    auto* line = static_cast<QLineEdit*>(edit->widget());
+    auto* line = static_cast<QLineEdit*>(vcl::widgetOf(*edit));
     line->setFocus();
     line->selectAll();
     QApplication::clipboard()->setText(text);
@@ -47,6 +47,7 @@ const Entry entries[] = {
     {"largest", "2147483647", Outcome::Rejected, Outcome::Rejected, 2147483647},
     {"tooLarge", "2147483648", Outcome::NotANumber, Outcome::NotANumber, 0},
     {"tooSmall", "-2147483649", Outcome::NotANumber, Outcome::NotANumber, 0},
+    {"tooSmallByADigit", "-21474836480", Outcome::NotANumber, Outcome::NotANumber, 0},
     {"tenThousandDigits", tenThousand, Outcome::NotANumber, Outcome::NotANumber, 0},
     {"chinese", "四十", Outcome::NotANumber, Outcome::NotANumber, 0},
     {"arabicIndic", "٤٠", Outcome::NotANumber, Outcome::NotANumber, 0},
@@ -82,7 +83,7 @@ class HostileEntry : public FormTest, public ::testing::WithParamInterface<Entry
 TEST_P(HostileEntry, InTheRectangleCount) {
     const Entry& e = GetParam();
     paste(Form1->in1, e.text);
-    ASSERT_EQ(static_cast<QLineEdit*>(Form1->in1->widget())->text(), e.text);
+    ASSERT_EQ(static_cast<QLineEdit*>(vcl::widgetOf(*Form1->in1))->text(), e.text);
     const auto slotsX = Field1.pointX;
     click(Form1->Button1);
     switch (e.asRectangles) {
@@ -157,7 +158,7 @@ TEST_F(FormTest, APastedTextKeepsWhatComesBeforeItsFirstLineBreak) {
         {"", 0, "4\n0", "4"},     {"", 0, "40\n", "40"},       {"", 0, "\n40", ""},
         {"", 0, "4\r\n0\n", "4"}, {"12", 1, "3\n4\n5", "132"}, {"", 0, "40\r", "40"},
     };
-    auto* line = static_cast<QLineEdit*>(Form1->in1->widget());
+    auto* line = static_cast<QLineEdit*>(vcl::widgetOf(*Form1->in1));
     for (const Paste& p : pastes) {
         line->setText(p.before);
         line->setFocus();

@@ -2,7 +2,7 @@
 
 // Surfaces as ASCII art: '#' black, 'w' white, '.' the form's colour, '?' anything else.
 
-#include "platform/surface.h"
+#include "platform/raster/surface.h"
 
 #include <ostream>
 #include <string>

@@ -3,8 +3,8 @@
 // Test doubles for the field operations: a canvas that records every call it draws, and
 // controls that keep their text and log what is done to them.
 
-#include "platform/canvas.h"
 #include "platform/controls.h"
+#include "platform/raster/raster_canvas.h"
 
 #include <string>
 #include <vector>
@@ -25,9 +25,9 @@ struct SurfaceHolder {
 };
 
 // Draws for real as well, so pixels can be checked beside the calls.
-class RecordingCanvas : private SurfaceHolder, public vcl::TCanvas {
+class RecordingCanvas : private SurfaceHolder, public vcl::RasterCanvas {
   public:
-    RecordingCanvas() : TCanvas(surface) {}
+    RecordingCanvas() : RasterCanvas(surface) {}
 
     std::vector<Call> calls;
 
@@ -42,27 +42,27 @@ class RecordingCanvas : private SurfaceHolder, public vcl::TCanvas {
 
     void Rectangle(int l, int t, int r, int b) override {
         record("Rectangle", {l, t, r, b});
-        TCanvas::Rectangle(l, t, r, b);
+        RasterCanvas::Rectangle(l, t, r, b);
     }
     void Ellipse(int l, int t, int r, int b) override {
         record("Ellipse", {l, t, r, b});
-        TCanvas::Ellipse(l, t, r, b);
+        RasterCanvas::Ellipse(l, t, r, b);
     }
     void FloodFill(int x, int y, vcl::TColor colour, vcl::TFillStyle style) override {
         record("FloodFill", {x, y, colour, style});
-        TCanvas::FloodFill(x, y, colour, style);
+        RasterCanvas::FloodFill(x, y, colour, style);
     }
     void TextOut(int x, int y, std::string_view text) override {
         record("TextOut", {x, y}, std::string(text));
-        TCanvas::TextOut(x, y, text);
+        RasterCanvas::TextOut(x, y, text);
     }
     void MoveTo(int x, int y) override {
         record("MoveTo", {x, y});
-        TCanvas::MoveTo(x, y);
+        RasterCanvas::MoveTo(x, y);
     }
     void LineTo(int x, int y) override {
         record("LineTo", {x, y});
-        TCanvas::LineTo(x, y);
+        RasterCanvas::LineTo(x, y);
     }
 
   private:

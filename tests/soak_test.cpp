@@ -5,6 +5,8 @@
 #include "form_driver.h"
 #include "model.h"
 
+#include <QPixmapCache>
+
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -32,13 +34,19 @@ long residentBytes() {
 // its undo history: Qt's line edit keeps every edit for Ctrl+Z (about 100 bytes an edit, a
 // megabyte over this soak), and that is the entry's feature, not the program's memory.
 void retype(vcl::TEdit* edit, const QString& text) {
-    static_cast<QLineEdit*>(edit->widget())->setText("");
-    QTest::sendKeyEvent(QTest::Click, edit->widget(), Qt::Key_unknown, text, Qt::NoModifier);
+    static_cast<QLineEdit*>(vcl::widgetOf(*edit))->setText("");
+    QTest::sendKeyEvent(QTest::Click, vcl::widgetOf(*edit), Qt::Key_unknown, text, Qt::NoModifier);
 }
 
 TEST_F(FormTest, TenThousandRandomPressesKeepTheFieldTrueAndMemoryFlat) {
     constexpr int presses = 10000;
     constexpr int warmUp = 1000;
+    // Qt 6.8 keeps the scaled icon of every error box in its pixmap cache, up to the cache's
+    // limit (10 MiB unless told otherwise): about 9 KiB a box, level from some 15,000 presses
+    // on. That cache is Qt's, and it stops growing; made small here, it is full within the
+    // warm-up, and whatever grows after it is memory lost.
+    const int cacheLimit = QPixmapCache::cacheLimit();
+    QPixmapCache::setCacheLimit(256);
     const QString counts[] = {"30", "40", "50", "2",  "3", "5",  "29",         "51",  "1",
                               "6",  "0",  "-3", "45", "4", "35", "2147483647", "abc", ""};
     std::mt19937 choose(20261222);
@@ -102,6 +110,7 @@ TEST_F(FormTest, TenThousandRandomPressesKeepTheFieldTrueAndMemoryFlat) {
                 "memory after warm-up grew by %ld KiB%s\n",
                 presses, accepted, boxes, seconds, growth / 1024,
                 memoryIsMeaningful ? "" : " (not judged under AddressSanitizer)");
+    QPixmapCache::setCacheLimit(cacheLimit);
     EXPECT_GT(boxes, 0);
     if (memoryIsMeaningful) {
         EXPECT_LT(growth, 1024 * 1024);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -13,6 +14,11 @@ struct Conversion {
     std::string text;
     std::optional<int> value; // nullopt: the text is not a whole number
 };
+
+// A failing row names its text, not its bytes.
+void PrintTo(const Conversion& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
 
 class StrToIntTest : public ::testing::TestWithParam<Conversion> {};
 
@@ -35,6 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
         Conversion{"+", {}}, Conversion{"-", {}}, Conversion{"4 0", {}}, Conversion{"40abc", {}},
         Conversion{"abc", {}}, Conversion{"0x28", {}}, Conversion{"$28", {}}, Conversion{"+-4", {}},
         Conversion{"4.0", {}}, Conversion{"2147483648", {}}, Conversion{"-2147483649", {}},
+        Conversion{"21474836480", {}}, Conversion{"-21474836480", {}},
         Conversion{"99999999999999999999", {}}, Conversion{"４０", {}}, Conversion{"40\n", {}},
         Conversion{std::string("4\0"
                                "0",

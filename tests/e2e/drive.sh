@@ -9,9 +9,9 @@ start_points=(717 284)
 run_button=(717 396)
 end_button=(717 516)
 
-# Waits up to 20 seconds for the form's window.
+# Waits for the form's window, up to 20 seconds unless told.
 wait_for_window() {
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1 || true)
+    window=$(timeout "${1:-20}" xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1 || true)
     [ -n "$window" ] && sleep 0.3
 }
 # Waits up to 10 seconds for a process of this script to end; its exit status in $status.

@@ -1,21 +1,27 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch root and checks what a desktop needs of it: the program,
-# a valid desktop entry, icons under the name it gives, and valid AppStream metainfo.
+# a valid desktop entry, icons under the name it gives, and valid AppStream metainfo. Then
+# launches the entry as a desktop would: its Exec must start the installed program, whose
+# window the desktop must be able to match to the entry (the Wayland app id, the X11 class),
+# and END must end it cleanly.
 #   install_test.sh BUILD_DIR
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 build=$1
+source "$here/../../scripts/session.sh"
 root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
+at_exit "rm -rf $(printf %q "$root")"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null
 id=io.github.scatter.Scatter
 share="$root/usr/share"
+entry="$share/applications/$id.desktop"
 [ -x "$root/usr/bin/scatter" ] || fail "no program in bin"
-desktop-file-validate "$share/applications/$id.desktop" || fail "the desktop entry is not valid"
+desktop-file-validate "$entry" || fail "the desktop entry is not valid"
 appstreamcli validate --no-net --explain "$share/metainfo/$id.metainfo.xml" || fail "the metainfo is not valid"
 
-icon=$(sed -n 's/^Icon=//p' "$share/applications/$id.desktop")
+icon=$(sed -n 's/^Icon=//p' "$entry")
 [ "$icon" = "$id" ] || fail "the desktop entry names the icon '$icon'"
 [ -f "$share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "no scalable icon"
 for size in 16 24 32 48 64 128 256; do
@@ -25,4 +31,56 @@ for size in 16 24 32 48 64 128 256; do
 done
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$share/metainfo/$id.metainfo.xml" \
     || fail "the metainfo does not launch the desktop entry"
+
+# The program Exec names, found as the installed system's PATH would find it.
+command=$(sed -n 's/^Exec=//p' "$entry")
+command=${command%% *}
+case "$command" in
+    /*) program="$root$command" ;;
+    *) program="$root/usr/bin/$command" ;;
+esac
+[ -x "$program" ] || fail "Exec starts '$command', which is not installed"
+
+private_runtime_dir
+at_exit 'kill "${weston:-}" "${started:-}" 2>/dev/null || true'
+# The desktop's own data first, as on the system it is installed on.
+export XDG_DATA_DIRS="$share:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}"
+
+# On Wayland the compositor matches a window to the entry whose file name is its app id.
+source "$here/weston.sh"
+start_weston scatter-install
+log="$XDG_RUNTIME_DIR/wayland.log"
+env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY=scatter-install WAYLAND_DEBUG=client \
+    "$program" 2>"$log" &
+started=$!
+for _ in $(seq 100); do
+    grep -q 'set_app_id(' "$log" && break
+    kill -0 "$started" 2>/dev/null || fail "the installed program did not start on Wayland"
+    sleep 0.1
+done
+app_id=$(sed -n 's/.*xdg_toplevel@[0-9]*\.set_app_id("\(.*\)")$/\1/p' "$log" | head -n 1)
+[ "$app_id" = "$(basename "$entry" .desktop)" ] \
+    || fail "the window's app id '$app_id' names no installed entry (the entry is $(basename "$entry"))"
+kill "$started"
+wait "$started" 2>/dev/null || true
+
+# On X11 it matches the window's class to the entry's StartupWMClass; END then ends it.
+if [ -z "${DISPLAY:-}" ]; then
+    echo "no X display; ./test.sh provides one"
+    exit 77
+fi
+env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" &
+started=$!
+source "$here/drive.sh"
+window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$started" --name '^Form1$' | head -n 1 || true)
+[ -n "$window" ] || fail "the installed program showed no window on X11"
+sleep 0.3
+class=$(xprop -id "$window" WM_CLASS | sed -n 's/.*", "\(.*\)"$/\1/p')
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+[ "$class" = "$wm_class" ] || fail "the window's class '$class' is not the entry's '$wm_class'"
+click "${end_button[@]}"
+status=0
+timeout 10 tail --pid="$started" -f /dev/null || fail "END did not end the installed program"
+wait "$started" || status=$?
+[ "$status" = 0 ] || fail "the installed program exited with status $status"
 echo PASS

@@ -8,16 +8,10 @@ set -euo pipefail
 form_tests=$1
 program=${2:-}
 source "$(dirname "$0")/../../scripts/session.sh"
+source "$(dirname "$0")/weston.sh"
 private_runtime_dir
-weston --backend=headless-backend.so --socket=scatter-test --idle-time=0 \
-    >"$XDG_RUNTIME_DIR/weston.log" 2>&1 &
-weston=$!
-at_exit "kill $weston 2>/dev/null || true"
-for _ in $(seq 100); do
-    [ -S "$XDG_RUNTIME_DIR/scatter-test" ] && break
-    sleep 0.1
-done
-[ -S "$XDG_RUNTIME_DIR/scatter-test" ] || { cat "$XDG_RUNTIME_DIR/weston.log" >&2; exit 1; }
+at_exit 'kill "${weston:-}" 2>/dev/null || true'
+start_weston scatter-test
 # Under AddressSanitizer: unwind allocations the slow way, so that a leak inside the EGL
 # driver still shows the Qt frame that tests/lsan.supp names. Without sanitizers it is unused.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"

@@ -2,7 +2,7 @@
 // coordinates far outside it, huge and negative sizes, fills from anywhere. Nothing may read
 // or write outside the surface, and every pixel keeps one of the colours that were drawn.
 
-#include "platform/canvas.h"
+#include "platform/raster/raster_canvas.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int width = 1 + in.byte() % 96;
     const int height = 1 + in.byte() % 64;
     vcl::Surface surface(width, height, vcl::colorToRgb(vcl::clBtnFace));
-    vcl::TCanvas canvas(surface);
+    vcl::RasterCanvas canvas(surface);
     std::set<std::uint32_t> colours = {vcl::colorToRgb(vcl::clBtnFace).value,
                                        vcl::colorToRgb(vcl::clBlack).value,
                                        vcl::colorToRgb(vcl::clWhite).value};

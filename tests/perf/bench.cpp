@@ -3,7 +3,8 @@
 //   build/default/tests/perf/bench [--benchmark_filter=...] [--benchmark_min_time=0.5]
 
 #include "platform/application.h"
-#include "platform/canvas.h"
+#include "platform/backends/qt/native.h"
+#include "platform/raster/raster_canvas.h"
 #include "platform/system.h"
 #include "ui/Unit1.h"
 
@@ -58,7 +59,6 @@ void PointStart(benchmark::State& state) {
     Form1->in1->SetText("50");
     Form1->Button1Click(Form1->Button1);
     Form1->in2->SetText(std::to_string(state.range(0)));
-    const field::Field rectanglesOnly = Field1;
     for (auto _ : state) {
         press(Form1->Button3, &TForm1::Button3Click);
         state.PauseTiming();
@@ -66,7 +66,6 @@ void PointStart(benchmark::State& state) {
             Field1.grid[Field1.pointX[n]][Field1.pointY[n]] = 0;
         state.ResumeTiming();
     }
-    benchmark::DoNotOptimize(rectanglesOnly.grid[0][0]);
 }
 BENCHMARK(PointStart)->Arg(2)->Arg(5);
 
@@ -86,7 +85,7 @@ BENCHMARK_CAPTURE(Painted, Run, Run);
 void FloodFill(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
     vcl::Surface surface(SurfaceWidth, SurfaceHeight, vcl::colorToRgb(vcl::clBtnFace));
-    vcl::TCanvas canvas(surface);
+    vcl::RasterCanvas canvas(surface);
     for (auto _ : state) {
         state.PauseTiming();
         canvas.GetBrush().SetStyle(vcl::bsClear);

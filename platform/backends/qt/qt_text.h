@@ -2,7 +2,7 @@
 
 // Conversions between the layer's types and Qt's, for the layer's own .cpp files.
 
-#include "canvas.h"
+#include "platform/raster/raster_canvas.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "qtsupport.h"
+#include "qt_text.h"
 
 #include <QFontMetrics>
 #include <QImage>

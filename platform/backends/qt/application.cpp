@@ -1,6 +1,6 @@
-#include "application.h"
+#include "platform/application.h"
 
-#include "forms_window.h"
+#include "form_window.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -163,6 +163,8 @@ void TApplication::Initialize() {
 }
 
 void TApplication::adoptForm(std::unique_ptr<TForm> form) {
+    form->OnClosed = [this](TForm& closed) { FormClosed(closed); };
+    form->dispatcher = [this](const std::function<void()>& work) { Dispatch(work); };
     impl_->forms.push_back(std::move(form));
 }
 
@@ -208,7 +210,7 @@ void TApplication::showError(const std::string& message, bool wait) noexcept {
             return;
         }
         TForm* main = GetMainForm();
-        QWidget* parent = main ? main->impl().window : nullptr;
+        QWidget* parent = main ? windowOf(*main) : nullptr;
         auto* box =
             new QMessageBox(QMessageBox::Critical, toQString(title_),
                             toQString(shortened(message, longestMessage)), QMessageBox::Ok, parent);

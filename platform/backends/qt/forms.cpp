@@ -1,8 +1,4 @@
-#include "forms.h"
-
-#include "application.h"
-#include "forms_window.h"
-#include "stdctrls.h"
+#include "form_window.h"
 
 #include <QCloseEvent>
 #include <QPaintEvent>
@@ -24,7 +20,7 @@ void FormWindow::paintEvent(QPaintEvent* event) {
     // region's own clip, which leaves out the controls, Qt copies row by row on a pool of
     // threads it starts for the purpose, and the first paint takes longer for it.
     QPainter painter(this);
-    const QImage image = form_.impl().image();
+    const QImage image = NativeAccess::impl(form_).image();
     for (const QRect& part : event->region()) {
         const QRect drawn = part & image.rect();
         if (!drawn.isEmpty()) {
@@ -35,19 +31,20 @@ void FormWindow::paintEvent(QPaintEvent* event) {
     // Past the surface lies the form's colour.
     painter.setClipping(false);
     for (const QRect& part : event->region() - image.rect())
-        painter.fillRect(part, toQColor(form_.impl().colour));
+        painter.fillRect(part, toQColor(NativeAccess::impl(form_).colour));
 }
 
 void FormWindow::resizeEvent(QResizeEvent* event) {
     // The first comes as the window is shown, at the size the surface was erased to already.
     if (!event->oldSize().isValid())
         return;
-    Application->Dispatch([this] { form_.impl().erase(); });
+    form_.Dispatch([this] { NativeAccess::impl(form_).erase(); });
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {
     event->accept();
-    Application->FormClosed(form_);
+    if (form_.OnClosed)
+        form_.OnClosed(form_);
 }
 
 TForm::Impl::Impl(TForm& form) : window(new FormWindow(form)) {}
@@ -83,8 +80,12 @@ TCanvas& TForm::GetCanvas() {
     return impl_->canvas;
 }
 
-const Surface& TForm::GetSurface() const {
-    return impl_->surface;
+QWidget* windowOf(const TForm& form) {
+    return NativeAccess::impl(form).window;
+}
+
+const Surface& surfaceOf(const TForm& form) {
+    return NativeAccess::impl(form).surface;
 }
 
 void TForm::Close() {
@@ -139,10 +140,10 @@ void TForm::Show() {
     std::stable_sort(order.begin(), order.end(),
                      [](auto* a, auto* b) { return a->GetTabOrder() < b->GetTabOrder(); });
     for (std::size_t i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1]->widget(), order[i]->widget());
+        QWidget::setTabOrder(widgetOf(*order[i - 1]), widgetOf(*order[i]));
     impl_->window->show();
     if (!order.empty())
-        order.front()->widget()->setFocus(Qt::OtherFocusReason);
+        widgetOf(*order.front())->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace vcl

@@ -1,4 +1,4 @@
-#include "canvas.h"
+#include "raster_canvas.h"
 
 #include <cmath>
 #include <cstdint>
@@ -87,23 +87,23 @@ class EllipseRows {
 
 } // namespace
 
-void TCanvas::changed(Rect area) {
+void RasterCanvas::changed(Rect area) {
     if (!area.isEmpty() && onChanged)
         onChanged(area);
 }
 
-void TCanvas::Rectangle(int left, int top, int right, int bottom) {
+void RasterCanvas::Rectangle(int left, int top, int right, int bottom) {
     long long l = std::min(left, right), r = std::max(left, right);
     long long t = std::min(top, bottom), b = std::max(top, bottom);
     if (l == r || t == b)
         return;
     --r; // Now the closed box l..r, t..b.
     --b;
-    const Rgb ink = colorToRgb(pen_.GetColor());
+    const Rgb ink = colorToRgb(GetPen().GetColor());
     Rect area;
-    if (brush_.GetStyle() != bsClear && r - l >= 2 && b - t >= 2)
+    if (GetBrush().GetStyle() != bsClear && r - l >= 2 && b - t >= 2)
         area = area.united(
-            fillBox(surface_, l + 1, t + 1, r - 1, b - 1, colorToRgb(brush_.GetColor())));
+            fillBox(surface_, l + 1, t + 1, r - 1, b - 1, colorToRgb(GetBrush().GetColor())));
     area = area.united(fillBox(surface_, l, t, r, t, ink));
     area = area.united(fillBox(surface_, l, b, r, b, ink));
     area = area.united(fillBox(surface_, l, t, l, b, ink));
@@ -111,16 +111,16 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
     changed(area);
 }
 
-void TCanvas::Ellipse(int left, int top, int right, int bottom) {
+void RasterCanvas::Ellipse(int left, int top, int right, int bottom) {
     const long long l = std::min(left, right), t = std::min(top, bottom);
     const long long w = static_cast<long long>(std::max(left, right)) - l;
     const long long h = static_cast<long long>(std::max(top, bottom)) - t;
     if (w == 0 || h == 0)
         return;
     const EllipseRows rows(w, h);
-    const Rgb ink = colorToRgb(pen_.GetColor());
-    const bool filled = brush_.GetStyle() != bsClear;
-    const Rgb paint = colorToRgb(brush_.GetColor());
+    const Rgb ink = colorToRgb(GetPen().GetColor());
+    const bool filled = GetBrush().GetStyle() != bsClear;
+    const Rgb paint = colorToRgb(GetBrush().GetColor());
 
     const long long firstRow = std::max(0LL, -t);
     const long long lastRow = std::min(h - 1, surface_.height() - 1 - t);
@@ -146,8 +146,8 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom) {
     changed(clampedRect(l, t, l + w, t + h).intersected(surface_.bounds()));
 }
 
-void TCanvas::FloodFill(int x, int y, TColor colour, TFillStyle style) {
-    if (!surface_.bounds().contains({x, y}) || brush_.GetStyle() == bsClear)
+void RasterCanvas::FloodFill(int x, int y, TColor colour, TFillStyle style) {
+    if (!surface_.bounds().contains({x, y}) || GetBrush().GetStyle() == bsClear)
         return;
     const Rgb target = colorToRgb(colour);
     auto belongs = [&](Rgb p) { return style == fsBorder ? p != target : p == target; };
@@ -155,7 +155,7 @@ void TCanvas::FloodFill(int x, int y, TColor colour, TFillStyle style) {
         return;
 
     const int width = surface_.width();
-    const Rgb paint = colorToRgb(brush_.GetColor());
+    const Rgb paint = colorToRgb(GetBrush().GetColor());
     std::vector<bool> seen(static_cast<std::size_t>(width) *
                            static_cast<std::size_t>(surface_.height()));
     auto index = [width](int px, int py) {
@@ -198,19 +198,15 @@ void TCanvas::FloodFill(int x, int y, TColor colour, TFillStyle style) {
     changed(area);
 }
 
-void TCanvas::TextOut(int x, int y, std::string_view text) {
+void RasterCanvas::TextOut(int x, int y, std::string_view text) {
     if (textPainter_)
-        changed(textPainter_->paint(surface_, {x, y}, text, font_, brush_)
+        changed(textPainter_->paint(surface_, {x, y}, text, GetFont(), GetBrush())
                     .intersected(surface_.bounds()));
 }
 
-void TCanvas::MoveTo(int x, int y) {
-    penPos_ = {x, y};
-}
-
-void TCanvas::LineTo(int x, int y) {
-    const Point from = penPos_;
-    penPos_ = {x, y};
+void RasterCanvas::LineTo(int x, int y) {
+    const Point from = GetPenPos();
+    SetPenPos({x, y});
     const long long dx = static_cast<long long>(x) - from.x;
     const long long dy = static_cast<long long>(y) - from.y;
     const long long steps = std::max(std::abs(dx), std::abs(dy));
@@ -229,7 +225,7 @@ void TCanvas::LineTo(int x, int y) {
     auto stepAt = [&](long long coordinate) { return (coordinate - majorStart) * majorSign; };
     long long first = std::max(0LL, std::min(stepAt(0), stepAt(majorLimit - 1)));
     long long last = std::min(steps - 1, std::max(stepAt(0), stepAt(majorLimit - 1)));
-    const Rgb ink = colorToRgb(pen_.GetColor());
+    const Rgb ink = colorToRgb(GetPen().GetColor());
     Rect area;
     for (long long i = first; i <= last; ++i) {
         // The exact minor offset is i * minor / steps. A tie goes to the smaller coordinate,

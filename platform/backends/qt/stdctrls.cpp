@@ -1,7 +1,4 @@
-#include "stdctrls.h"
-
-#include "application.h"
-#include "forms_window.h"
+#include "form_window.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,7 +24,7 @@ QPushButton* button(QWidget* w) {
 }
 
 QLabel* newLabel(TForm& owner) {
-    auto* l = new QLabel(owner.impl().window);
+    auto* l = new QLabel(windowOf(owner));
     l->setTextFormat(Qt::PlainText);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     l->setContentsMargins(0, 0, 0, 0);
@@ -57,7 +54,7 @@ class SingleLine final : public QValidator {
 };
 
 QLineEdit* newEdit(TForm& owner) {
-    auto* e = new QLineEdit(owner.impl().window);
+    auto* e = new QLineEdit(windowOf(owner));
     e->setValidator(new SingleLine(e));
     return e;
 }
@@ -79,54 +76,62 @@ class PushButton final : public QPushButton {
 };
 
 QPushButton* newButton(TForm& owner) {
-    auto* b = new PushButton(owner.impl().window);
+    auto* b = new PushButton(windowOf(owner));
     b->setAutoDefault(false);
     return b;
 }
 
+std::unique_ptr<TWidgetControl::Native> nativeFor(QWidget* widget) {
+    return std::make_unique<TWidgetControl::Native>(TWidgetControl::Native{widget});
+}
+
 } // namespace
 
+TWidgetControl::TWidgetControl(std::unique_ptr<Native> native) : native_(std::move(native)) {}
+
+TWidgetControl::~TWidgetControl() = default;
+
 void TWidgetControl::SetBounds(int left, int top, int width, int height) {
-    widget_->setGeometry(left, top, width, height);
+    widgetOf(*this)->setGeometry(left, top, width, height);
 }
 
 Rect TWidgetControl::GetBounds() const {
-    const QRect g = widget_->geometry();
+    const QRect g = widgetOf(*this)->geometry();
     return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
 }
 
 void TWidgetControl::SetName(std::string_view name) {
-    widget_->setObjectName(toQString(name));
+    widgetOf(*this)->setObjectName(toQString(name));
 }
 
 void TWidgetControl::Refresh() {
-    widget_->repaint();
+    widgetOf(*this)->repaint();
 }
 
-TLabel::TLabel(TForm& owner) : TWidgetControl(newLabel(owner)) {}
+TLabel::TLabel(TForm& owner) : TWidgetControl(nativeFor(newLabel(owner))) {}
 
 std::string TLabel::GetText() const {
-    return toUtf8(label(widget())->text());
+    return toUtf8(label(widgetOf(*this))->text());
 }
 
 void TLabel::SetText(std::string_view text) {
-    label(widget())->setText(toQString(text));
+    label(widgetOf(*this))->setText(toQString(text));
     adjustBounds();
     describe();
 }
 
 void TLabel::SetFocusControl(TWidgetControl* control) {
-    label(widget())->setBuddy(control ? control->widget() : nullptr);
+    label(widgetOf(*this))->setBuddy(control ? widgetOf(*control) : nullptr);
 }
 
 void TLabel::SetAccessibleName(std::string_view name) {
-    widget()->setAccessibleName(toQString(name));
+    widgetOf(*this)->setAccessibleName(toQString(name));
     describe();
 }
 
 void TLabel::describe() {
-    if (!widget()->accessibleName().isEmpty())
-        widget()->setAccessibleDescription(label(widget())->text());
+    if (!widgetOf(*this)->accessibleName().isEmpty())
+        widgetOf(*this)->setAccessibleDescription(label(widgetOf(*this))->text());
 }
 
 void TLabel::SetBounds(int left, int top, int width, int height) {
@@ -135,35 +140,35 @@ void TLabel::SetBounds(int left, int top, int width, int height) {
 }
 
 void TLabel::SetFont(const TFont& font) {
-    widget()->setFont(toQFont(font));
+    widgetOf(*this)->setFont(toQFont(font));
     adjustBounds();
 }
 
 void TLabel::adjustBounds() {
-    const QString text = label(widget())->text();
+    const QString text = label(widgetOf(*this))->text();
     if (text.isEmpty()) {
         TWidgetControl::SetBounds(designed_.left, designed_.top, designed_.width(),
                                   designed_.height());
         return;
     }
-    const QFontMetrics metrics(widget()->font());
+    const QFontMetrics metrics(widgetOf(*this)->font());
     TWidgetControl::SetBounds(designed_.left, designed_.top, metrics.horizontalAdvance(text),
                               metrics.height());
 }
 
-TEdit::TEdit(TForm& owner) : TWidgetControl(newEdit(owner)) {}
+TEdit::TEdit(TForm& owner) : TWidgetControl(nativeFor(newEdit(owner))) {}
 
 std::string TEdit::GetText() const {
-    return toUtf8(edit(widget())->text());
+    return toUtf8(edit(widgetOf(*this))->text());
 }
 
 void TEdit::SetText(std::string_view text) {
-    edit(widget())->setText(toQString(text));
+    edit(widgetOf(*this))->setText(toQString(text));
 }
 
-TButton::TButton(TForm& owner) : TWidgetControl(newButton(owner)) {
-    QObject::connect(button(widget()), &QPushButton::clicked, [this] {
-        Application->Dispatch([this] {
+TButton::TButton(TForm& owner) : TWidgetControl(nativeFor(newButton(owner))) {
+    QObject::connect(button(widgetOf(*this)), &QPushButton::clicked, [this, &owner] {
+        owner.Dispatch([this] {
             if (OnClick)
                 OnClick(this);
         });
@@ -171,11 +176,11 @@ TButton::TButton(TForm& owner) : TWidgetControl(newButton(owner)) {
 }
 
 std::string TButton::GetText() const {
-    return toUtf8(button(widget())->text());
+    return toUtf8(button(widgetOf(*this))->text());
 }
 
 void TButton::SetText(std::string_view text) {
-    button(widget())->setText(toQString(text));
+    button(widgetOf(*this))->setText(toQString(text));
 }
 
 } // namespace vcl

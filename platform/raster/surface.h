@@ -1,6 +1,6 @@
 #pragma once
 
-#include "geometry.h"
+#include "platform/geometry.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,12 +1,16 @@
 #pragma once
 
-// The Qt side of a form, shared by the layer's .cpp files only.
+// The Qt side of a form, for the backend's own files.
 
-#include "forms.h"
-#include "qtsupport.h"
+#include "native.h"
+#include "platform/raster/raster_canvas.h"
+#include "qt_text.h"
 
 #include <QImage>
 #include <QWidget>
+
+#include <memory>
+#include <vector>
 
 namespace vcl {
 
@@ -37,7 +41,7 @@ struct TForm::Impl {
     int designedHeight = 0;
     Surface surface;
     QtTextPainter textPainter;
-    TCanvas canvas{surface, &textPainter};
+    RasterCanvas canvas{surface, &textPainter};
     std::vector<std::unique_ptr<TWidgetControl>> controls;
     FormWindow* window; // Owned here; deleted after the controls.
 };

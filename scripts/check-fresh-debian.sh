@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Tries both commands as a new user would, on a fresh Debian system of the given release: a
+# minbase system from debootstrap in a temporary folder, the repository's committed tree
+# (HEAD) copied into it, and then, as root with no standard input:
+#   1. ./run.sh with no display: installs what the program needs, builds, and says it needs one
+#   2. ./run.sh on a private Xvfb: the window appears, and END closes it with exit status 0
+#   3. ./test.sh: installs what the tests need, builds, and runs every test
+# It prints the time each step took. The system is removed afterwards, also when interrupted.
+#   scripts/check-fresh-debian.sh RELEASE       (bookworm, trixie)
+# Needs root and a network that reaches Debian's default mirror; installs debootstrap if missing.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/fresh-debian-lib.sh"
+fresh_debian_isolate "$0" "$@"
+release=${1:?usage: scripts/check-fresh-debian.sh RELEASE (bookworm, trixie)}
+source "$here/packages.sh"
+ensure_packages debootstrap
+tree=/scatter
+
+timings=()
+# Runs one step and notes how long it took; the first step that fails ends the check.
+step() {
+    local name=$1 began=$SECONDS
+    shift
+    echo "=== $name"
+    "$@" || { echo "FAIL: $name ($release)" >&2; exit 1; }
+    timings+=("$(printf '%6d s  %s' $((SECONDS - began)) "$name")")
+}
+
+inside() { fresh_debian_run bash -c "cd $tree && $1"; }
+
+# Logs are written from inside: no file of the system stays open out here, where it would keep
+# the system from being unmounted when the check is interrupted.
+run_without_display() {
+    local status=0
+    inside './run.sh >/tmp/run.log 2>&1' || status=$?
+    tail -n 5 "$FRESH_DEBIAN_ROOT/tmp/run.log"
+    [ "$status" -eq 1 ] && grep -q 'needs a display' "$FRESH_DEBIAN_ROOT/tmp/run.log"
+}
+
+# The check's own tools, not the program's: an X server and a hand on the mouse.
+install_driver() { inside 'source scripts/packages.sh && ensure_packages xvfb xauth xdotool'; }
+
+run_and_end() {
+    inside 'timeout 300 scripts/with-xvfb.sh bash -c "
+        set -e
+        ./run.sh & program=\$!
+        source tests/e2e/drive.sh
+        wait_for_window 280 # run.sh installs and builds first
+        click \"\${end_button[@]}\"
+        wait \$program"'
+}
+
+run_tests() { inside 'set -o pipefail; ./test.sh 2>&1 | tee /tmp/test.log'; }
+
+start=$SECONDS
+step "debootstrap $release (minbase)" fresh_debian_create "$release"
+fresh_debian_copy_repository "$tree"
+step "./run.sh with no display" run_without_display
+step "install Xvfb and xdotool for the check" install_driver
+step "./run.sh on Xvfb until END" run_and_end
+step "./test.sh" run_tests
+
+echo
+echo "Fresh Debian $release ($(cat "$FRESH_DEBIAN_ROOT/etc/debian_version")): both commands pass"
+printf '%s\n' "${timings[@]}"
+printf '%6d s  in all\n' $((SECONDS - start))
+grep -E 'tests passed|^fuzzing|number_of_executed_units' "$FRESH_DEBIAN_ROOT/tmp/test.log" || true
