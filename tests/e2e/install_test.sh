@@ -58,7 +58,8 @@ for _ in $(seq 100); do
     kill -0 "$started" 2>/dev/null || fail "the installed program did not start on Wayland"
     sleep 0.1
 done
-app_id=$(sed -n 's/.*xdg_toplevel@[0-9]*\.set_app_id("\(.*\)")$/\1/p' "$log" | head -n 1)
+# Older libwayland logs the object as xdg_toplevel@N, newer as xdg_toplevel#N.
+app_id=$(sed -n 's/.*xdg_toplevel[@#][0-9]*\.set_app_id("\([^"]*\)").*/\1/p' "$log" | head -n 1)
 [ "$app_id" = "$(basename "$entry" .desktop)" ] \
     || fail "the window's app id '$app_id' names no installed entry (the entry is $(basename "$entry"))"
 kill "$started"

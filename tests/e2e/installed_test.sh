@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The installed program, as the desktop starts it: the Exec line of its desktop entry, on the
+# X server of DISPLAY. A rejected count puts "錯誤" up beside the captions; a screenshot must
+# show all three as text, not as the boxes of missing glyphs; END must exit with status 0.
+#   installed_test.sh [DATA_DIR]     (default /usr/share)
+# Run it as scripts/with-xvfb.sh tests/e2e/installed_test.sh for an X server of its own.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+data=${1:-/usr/share}
+shots=${SHOTS_DIR:-$(mktemp -d)}
+fail() { echo "FAIL: $*" >&2; exit 1; }
+[ -n "${DISPLAY:-}" ] || fail "no X display: run it under scripts/with-xvfb.sh"
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+chmod 700 "$XDG_RUNTIME_DIR"
+
+entry="$data/applications/io.github.scatter.Scatter.desktop"
+[ -f "$entry" ] || fail "no desktop entry at $entry"
+# The command as a launcher runs it: field codes such as %f stand for files, and there are none.
+command=$(sed -n 's/^Exec=//p' "$entry" | sed 's/%[fFuUdDnNickvm]//g;s/[[:space:]]*$//')
+[ -n "$command" ] || fail "the desktop entry has no Exec line"
+sh -c "exec $command" >"$shots/program.log" 2>&1 &
+program=$!
+trap 'kill "$program" 2>/dev/null || true' EXIT
+
+source "$here/drive.sh"
+window=$(timeout 60 bash -c 'source "$1" && wait_for_window && echo "$window"' bash "$here/drive.sh") \
+    || fail "'$command' opened no window in a minute"
+enter "${rectangles_field[@]}" 29
+click "${start_rectangles[@]}"
+shot captions
+# Where the two captions and the first verdict stand, as X Y WIDTH HEIGHT; a font that lacks
+# their characters may draw its boxes lower and taller than the text.
+for caption in "rectangle count:680 24 88 24" "point count:680 176 56 24" "verdict:680 88 40 24"; do
+    read -r x y width height <<<"${caption#*:}"
+    seen=$(python3 "$here/glyphs.py" "$shots/captions.ppm" "$x" "$y" "$width" "$height")
+    [ "$seen" = text ] || fail "the ${caption%%:*} caption shows $seen (see $shots/captions.png)"
+done
+
+click "${end_button[@]}"
+status=0
+timeout 10 tail --pid="$program" -f /dev/null || fail "END did not close the program"
+wait "$program" || status=$?
+trap - EXIT
+[ "$status" = 0 ] || fail "END exited with status $status"
+echo "PASS: '$command' from the desktop entry; captions drawn as text; END exits 0 (screenshot in $shots)"
