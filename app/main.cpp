@@ -7,10 +7,9 @@ int main() {
         Application->Initialize();
         Application->CreateForm(Form1);
         Application->Run();
-    } catch (const vcl::Exception& error) {
-        Application->ShowException(error);
     } catch (...) {
-        Application->ShowException(vcl::Exception(""));
+        Application->ShowCurrentException();
+        return 1; // The program never ran: whoever started it is told so.
     }
     return 0;
 }

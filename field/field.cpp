@@ -79,12 +79,13 @@ void scatterPoints(Field& field, vcl::TCanvas& canvas, const vcl::TControl& entr
         canvas.GetBrush().SetColor(vcl::clBlack);
         canvas.FloodFill(centre.x, centre.y, vcl::clBlack, vcl::fsBorder);
         field.markCell(x, y);
+        field.slotsFilled = std::max(field.slotsFilled, n);
     }
 }
 
 void joinPoints(const Field& field, vcl::TCanvas& canvas) {
-    // A rejected count above MaxPoints is still stored; the slots end at MaxPoints.
-    const int last = std::min(field.pointCount, MaxPoints);
+    // A rejected count is still stored, and may name slots that never held a point.
+    const int last = std::min(field.pointCount, field.slotsFilled);
     for (int i = 2; i <= last; ++i) {
         const vcl::Point from = cellPixel(field.pointX[i - 1], field.pointY[i - 1]);
         const vcl::Point to = cellPixel(field.pointX[i], field.pointY[i]);

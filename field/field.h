@@ -34,14 +34,17 @@ inline constexpr int PointFontSize = 10;
 inline constexpr const char* Accepted = "ok";
 inline constexpr const char* Rejected = "錯誤";
 
-// The state the field operations share: which cells are taken, where the points are, and
-// the point count as last typed (accepted or not). All zero at start.
+// The state the field operations share: which cells are taken, where the points are, how
+// many slots have ever held one, and the point count as last typed (accepted or not). All
+// zero at start.
 struct Field {
     // grid[x][y]: 0 for a free cell, 1 for a taken one.
     std::array<std::array<std::int32_t, GridSize>, GridSize> grid{};
     // Slots 1 .. MaxPoints hold the points' cells; slot 0 is unused.
     std::array<std::int32_t, MaxPoints + 1> pointX{};
     std::array<std::int32_t, MaxPoints + 1> pointY{};
+    // Slots 1 .. slotsFilled have held a point; the ones above it hold none yet.
+    std::int32_t slotsFilled = 0;
     std::int32_t pointCount = 0;
 
     [[nodiscard]] bool isFree(int x, int y) const { return grid[x][y] == 0; }
@@ -66,7 +69,7 @@ void scatterRectangles(Field& field, vcl::TControl& form, vcl::TCanvas& canvas,
 void scatterPoints(Field& field, vcl::TCanvas& canvas, const vcl::TControl& entry,
                    vcl::TControl& verdict);
 // RUN: joins each point to the next by a line along the earlier one's row, then the later
-// one's column.
+// one's column: points 1 to the lower of the count and the slots ever filled.
 void joinPoints(const Field& field, vcl::TCanvas& canvas);
 
 } // namespace field

@@ -6,16 +6,27 @@ namespace vcl {
 
 // The part of the application every backend shares: its forms, and how errors are worded.
 
+namespace {
+
+// What the user is told of the exception being handled.
+std::string currentExceptionMessage() {
+    try {
+        throw;
+    } catch (const Exception& error) {
+        return error.Message();
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "An unexpected error occurred.";
+    }
+}
+
+} // namespace
+
 std::string TApplication::boxText(const std::string& message) {
-    // A message box is no place for a megabyte of text: long messages are cut, never inside a
-    // UTF-8 sequence.
-    constexpr std::size_t longest = 2000;
-    if (message.size() <= longest)
-        return message;
-    std::size_t cut = longest;
-    while (cut > 0 && (static_cast<unsigned char>(message[cut]) & 0xC0) == 0x80)
-        --cut;
-    return message.substr(0, cut) + "…";
+    // A message box is no place for a megabyte of text.
+    constexpr std::size_t longest = 2000; // characters
+    return shortened(message, longest);
 }
 
 void TApplication::adoptForm(std::unique_ptr<TForm> form) {
@@ -36,20 +47,24 @@ void TApplication::ShowException(const Exception& error) noexcept {
     showError(error.Message(), true);
 }
 
+void TApplication::ShowCurrentException() noexcept {
+    std::string message;
+    try {
+        message = currentExceptionMessage();
+    } catch (...) {
+        std::fputs("scatter: an error could not be shown\n", stderr);
+        return;
+    }
+    showError(message, true);
+}
+
 void TApplication::Dispatch(const std::function<void()>& work) noexcept {
     try {
-        std::string message;
         try {
             work();
-            return;
-        } catch (const Exception& error) {
-            message = error.Message();
-        } catch (const std::exception& error) {
-            message = error.what();
         } catch (...) {
-            message = "An unexpected error occurred.";
+            showErrorLater(currentExceptionMessage());
         }
-        showErrorLater(message);
     } catch (...) {
         // Not even the message could be kept; the program still goes on.
         std::fputs("scatter: an error could not be shown\n", stderr);

@@ -28,6 +28,8 @@ class TApplication {
     void Run();
     // Tells the user of an error in a message box over the main form, and waits for OK.
     void ShowException(const Exception& error) noexcept;
+    // The same for the exception being handled, whatever its type (inside a catch block).
+    void ShowCurrentException() noexcept;
 
     // Runs the work of one event. An exception that escapes it is shown once the event is
     // over; it never reaches the event loop.

@@ -15,7 +15,8 @@ using Dispatcher = std::function<void(const std::function<void()>& work)>;
 
 // A top-level window. Its client area is a drawing surface that shows through wherever no
 // control lies. The surface keeps nothing of its own: a Refresh or a resize erases it to the
-// form's colour.
+// form's colour. It covers the client area up to the size SetBounds gave: a larger window
+// shows the form's colour past that, and needs no more memory for it.
 class TForm : public TControl {
   public:
     TForm();
@@ -37,7 +38,6 @@ class TForm : public TControl {
     void SetColor(TColor colour);
     // The font of the form, its controls and its canvas.
     void SetFont(const TFont& font);
-    [[nodiscard]] const TFont& GetFont() const;
 
     // Creates a control on this form; the form owns it for its whole life.
     template <class Control> Control* CreateControl() {

@@ -20,8 +20,6 @@ Rgb colorToRgb(TColor colour) {
         switch (colour & 0xFF) {
         case 0x0F: // button face
             return Rgb::fromRgb(240, 240, 240);
-        case 0x05: // window
-            return Rgb::fromRgb(255, 255, 255);
         default: // window text and any other system colour we do not model
             return Rgb::fromRgb(0, 0, 0);
         }

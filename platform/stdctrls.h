@@ -76,7 +76,7 @@ class TEdit final : public TWidgetControl {
     void SetText(std::string_view text) override;
 };
 
-// A push button; a click (mouse, or Space while it has the focus) calls OnClick.
+// A push button; a click (mouse, or Space or Enter while it has the focus) calls OnClick.
 class TButton final : public TWidgetControl {
   public:
     explicit TButton(TForm& owner);

@@ -19,18 +19,47 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-// Quotes a text for a message; a pasted novel is cut short, never at a UTF-8 continuation byte.
+bool continuesACharacter(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// The bytes of the character that starts at text[at]: a whole UTF-8 sequence, or else one
+// byte (a stray continuation byte, a sequence cut short), so that every byte is counted.
+std::size_t characterLength(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0xC0   ? 1
+                               : lead < 0xE0 ? 2
+                               : lead < 0xF0 ? 3
+                               : lead < 0xF8 ? 4
+                                             : 1;
+    if (at + length > text.size())
+        return 1;
+    for (std::size_t k = 1; k < length; ++k)
+        if (!continuesACharacter(text[at + k]))
+            return 1;
+    return length;
+}
+
+// Quotes a text for a message; a pasted novel is cut short.
 std::string quoted(std::string_view text) {
-    constexpr std::size_t longest = 64;
-    if (text.size() <= longest)
-        return "'" + std::string(text) + "'";
-    std::size_t cut = longest;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut;
-    return "'" + std::string(text.substr(0, cut)) + "…'";
+    // Appended piece by piece: GCC 12 at -O3 warns of an overlap (a false one) in a + b + c.
+    std::string quote = "'";
+    quote += shortened(text, 64);
+    quote += '\'';
+    return quote;
 }
 
 } // namespace
+
+std::string shortened(std::string_view text, std::size_t characters) {
+    std::size_t end = 0;
+    for (std::size_t seen = 0; end < text.size(); ++seen) {
+        if (seen == characters)
+            return std::string(text.substr(0, end)) + "…";
+        end += characterLength(text, end);
+    }
+    return std::string(text);
+}
 
 int StrToInt(std::string_view text) {
     std::string_view digits = trimmed(text);

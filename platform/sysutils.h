@@ -23,6 +23,10 @@ class EConvertError : public Exception {
     using Exception::Exception;
 };
 
+// The text cut after `characters` characters, "…" standing for the rest; a cut never falls
+// inside a character's UTF-8 sequence. A text no longer than that comes back whole.
+[[nodiscard]] std::string shortened(std::string_view text, std::size_t characters);
+
 // Converts a whole number written in decimal: blanks (spaces and tabs) around it, an optional
 // sign, then one or more digits 0-9, in the range of a 32-bit signed integer. Anything else
 // raises EConvertError, "'text' is not a valid integer value."

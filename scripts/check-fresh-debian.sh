@@ -2,8 +2,9 @@
 # Tries both commands as a new user would, on a fresh Debian system of the given release: a
 # minbase system from debootstrap in a temporary folder, the repository's committed tree
 # (HEAD) copied into it, and then, as root with no standard input:
-#   1. ./run.sh with no display: installs what the program needs, builds, and says it needs one
-#   2. ./run.sh on a private Xvfb: the window appears, and END closes it with exit status 0
+#   1. ./run.sh with no display: says it needs one, before installing or building anything
+#   2. ./run.sh on a private Xvfb: installs what the program needs, builds, and the window
+#      appears; END closes it with exit status 0
 #   3. ./test.sh: installs what the tests need, builds, and runs every test
 # It prints the time each step took. The system is removed afterwards, also when interrupted.
 #   scripts/check-fresh-debian.sh RELEASE       (bookworm, trixie)
@@ -46,7 +47,7 @@ run_and_end() {
         set -e
         ./run.sh & program=\$!
         source tests/e2e/drive.sh
-        wait_for_window
+        wait_for_window 280 # run.sh installs and builds first
         click \"\${end_button[@]}\"
         wait \$program"'
 }

@@ -71,12 +71,3 @@ build_program() {
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset"
 }
-
-# Qt wants a private runtime directory; as root there is often none.
-ensure_runtime_dir() {
-    if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -w "${XDG_RUNTIME_DIR}" ]; then
-        XDG_RUNTIME_DIR=$(mktemp -d)
-        chmod 700 "$XDG_RUNTIME_DIR"
-        export XDG_RUNTIME_DIR
-    fi
-}

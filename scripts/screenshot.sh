@@ -5,21 +5,17 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-shots=$(mktemp -d)
-export XDG_RUNTIME_DIR=$shots
-chmod 700 "$XDG_RUNTIME_DIR"
-
-display_file="$shots/display"
-Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp 4>"$display_file" >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill "$program" "$xvfb" 2>/dev/null || true' EXIT
-for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n 1 "$display_file")"
+source scripts/session.sh
+start_xvfb
+private_runtime_dir
+shots=$XDG_RUNTIME_DIR
+fail() { echo "screenshot.sh: $*" >&2; exit 1; }
 
 ./run.sh &
 program=$!
+at_exit 'kill "$program" 2>/dev/null || true'
 source tests/e2e/drive.sh
-wait_for_window
+wait_for_window || fail "the window did not appear"
 enter "${rectangles_field[@]}" 40
 click "${start_rectangles[@]}"
 enter "${points_field[@]}" 5
@@ -30,13 +26,27 @@ cp "$shots/finished.png" docs/screenshot.png
 
 enter "${rectangles_field[@]}" abc
 click "${start_rectangles[@]}"
-sleep 0.5
-# The box is a window of its own: take the screen, cut to the form.
+box=$(timeout 10 xdotool search --sync --onlyvisible --name '^scatter$' | head -n 1 || true)
+[ -n "$box" ] || fail "no error box came up"
+# The box is a window of its own: take the screen, cut to the form, once two looks a tenth of
+# a second apart agree (the box has drawn itself).
 geometry=$(xdotool getwindowgeometry --shell "$window")
 eval "$geometry"
-import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage docs/error-box.png
+look() { import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$1"; }
+look "$shots/box.ppm"
+for _ in $(seq 20); do
+    sleep 0.1
+    look "$shots/box-again.ppm"
+    cmp -s "$shots/box.ppm" "$shots/box-again.ppm" && break
+    mv "$shots/box-again.ppm" "$shots/box.ppm"
+done
+convert "$shots/box.ppm" docs/error-box.png
 xdotool key Return
-sleep 0.3
+for _ in $(seq 50); do
+    [ -z "$(xdotool search --onlyvisible --name '^scatter$' || true)" ] && break
+    sleep 0.1
+done
 click "${end_button[@]}"
-wait "$program"
+wait_for_exit "$program"
+[ "$status" = 0 ] || fail "the program ended with status $status"
 echo "docs/screenshot.png and docs/error-box.png written"

@@ -1,17 +1,36 @@
 #!/usr/bin/env python3
-"""Reads lines 'NAME map_ms frame_ms peak_kib' and prints the medians of scatter beside the
-baseline, with their ratios."""
+"""Reads lines 'PAIR NAME map_ms frame_ms peak_kib' (or 'PAIR NAME failed') and prints, for the
+pairs where both runs succeeded, the medians of scatter beside the baseline, and the median,
+least and greatest ratio of scatter to the baseline within a pair."""
 import statistics
 import sys
 
-rows = {}
-for line in sys.stdin:
-    name, mapped, frame, peak = line.split()
-    rows.setdefault(name, []).append((float(mapped), float(frame), int(peak)))
-medians = {name: [statistics.median(r[i] for r in runs) for i in range(3)] for name, runs in rows.items()}
-s, b = medians["scatter"], medians["baseline"]
-print(f"{len(rows['scatter'])} runs of each, alternately; medians")
-print(f"{'':26}{'scatter':>10}{'baseline':>10}{'ratio':>9}")
-print(f"{'exec to window mapped':26}{s[0]:>8.1f}ms{b[0]:>8.1f}ms{s[0] / b[0]:>9.2f}")
-print(f"{'exec to controls drawn':26}{s[1]:>8.1f}ms{b[1]:>8.1f}ms{s[1] / b[1]:>9.2f}")
-print(f"{'peak resident memory':26}{s[2] / 1024:>8.1f}MB{b[2] / 1024:>8.1f}MB{(s[2] - b[2]) / 1024:>+7.1f}MB")
+runs = {}  # (pair, name) -> (map_ms, frame_ms, peak_kib)
+for number, line in enumerate(sys.stdin, 1):
+    fields = line.split()
+    try:
+        pair, name, mapped, frame, peak = fields
+        runs[(pair, name)] = (float(mapped), float(frame), int(peak))
+    except ValueError:
+        print(f"left out, line {number}: {line.strip()}", file=sys.stderr)
+
+pairs = sorted({p for p, _ in runs if (p, "scatter") in runs and (p, "baseline") in runs}, key=int)
+if not pairs:
+    sys.exit("no pair of runs succeeded")
+s = [runs[(p, "scatter")] for p in pairs]
+b = [runs[(p, "baseline")] for p in pairs]
+
+
+def median(rows, i):
+    return statistics.median(r[i] for r in rows)
+
+
+print(f"{len(pairs)} pairs; medians, and the ratio within a pair: median (least - greatest)")
+print(f"{'':24}{'scatter':>10}{'baseline':>10}   ratio")
+for i, what in ((0, "exec to window mapped"), (1, "exec to controls drawn")):
+    ratios = [x[i] / y[i] for x, y in zip(s, b)]
+    print(f"{what:24}{median(s, i):>8.1f}ms{median(b, i):>8.1f}ms   "
+          f"{statistics.median(ratios):.2f} ({min(ratios):.2f} - {max(ratios):.2f})")
+growth = [(x[2] - y[2]) / 1024 for x, y in zip(s, b)]
+print(f"{'peak resident memory':24}{median(s, 2) / 1024:>8.1f}MB{median(b, 2) / 1024:>8.1f}MB   "
+      f"{statistics.median(growth):+.1f} MB ({min(growth):+.1f} - {max(growth):+.1f})")

@@ -296,6 +296,7 @@ struct JoinTest : FieldTest {
             state->pointX[i] = xs[i];
             state->pointY[i] = ys[i];
         }
+        state->slotsFilled = 5;
     }
 };
 
@@ -327,6 +328,44 @@ INSTANTIATE_TEST_SUITE_P(Counts, JoinCounts,
                          ::testing::Values(JoinCase{0, 0}, JoinCase{1, 0}, JoinCase{-3, 0},
                                            JoinCase{INT_MIN, 0}, JoinCase{2, 1}, JoinCase{5, 4},
                                            JoinCase{6, 4}, JoinCase{INT_MAX, 4}));
+
+struct PointHistory {
+    std::vector<std::string> typed; // point counts, each followed by START
+    int lines;                      // L-lines RUN then draws
+};
+
+class JoinAfterPointStarts : public FieldTest,
+                             public ::testing::WithParamInterface<PointHistory> {};
+
+TEST_P(JoinAfterPointStarts, JoinOnlyPointsThatWerePlaced) {
+    std::set<int> placedX, placedY; // pixel columns and rows of every point placed
+    for (const std::string& typed : GetParam().typed) {
+        try {
+            points(typed);
+        } catch (const vcl::EConvertError&) {
+        }
+        for (int n = 1; n <= state->slotsFilled; ++n) {
+            const auto slot = static_cast<std::size_t>(n);
+            placedX.insert(field::cellPixel(state->pointX[slot], state->pointY[slot]).x);
+            placedY.insert(field::cellPixel(state->pointX[slot], state->pointY[slot]).y);
+        }
+    }
+    canvas.calls.clear();
+    field::joinPoints(*state, canvas);
+    EXPECT_EQ(static_cast<int>(canvas.callsOf("MoveTo").size()), GetParam().lines);
+    // Every corner of every L lies on a placed point's column and row.
+    for (const auto& call : canvas.calls) {
+        EXPECT_TRUE(placedX.count(call.args[0]) && placedY.count(call.args[1]))
+            << call.what << " to " << call.args[0] << "," << call.args[1];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Histories, JoinAfterPointStarts,
+                         ::testing::Values(PointHistory{{"2", "7"}, 1}, PointHistory{{"5", "7"}, 4},
+                                           PointHistory{{"3", "2", "9"}, 2},
+                                           PointHistory{{"4", "abc"}, 3},
+                                           PointHistory{{"4", "1"}, 0}, PointHistory{{"7"}, 0},
+                                           PointHistory{{"6", "2147483647"}, 0}));
 
 TEST_F(JoinTest, DrawsExactlyTheLPixels) {
     state->pointCount = 5;

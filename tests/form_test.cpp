@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRawFont>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -167,11 +168,37 @@ TEST_F(FormTest, EmptyEntriesBringUpTheErrorBox) {
     EXPECT_EQ(errorBox()->text(), "'' is not a valid integer value.");
 }
 
-TEST_F(FormTest, SpaceOnAFocusedButtonPressesIt) {
+TEST_F(FormTest, SpaceOrEnterOnAFocusedButtonPressesItOnce) {
+    int presses = 0;
+    Form1->Button1->OnClick = [&](vcl::TObject* sender) {
+        ++presses;
+        Form1->Button1Click(sender);
+    };
     type(Form1->in1, "35");
-    vcl::widgetOf(*Form1->Button1)->setFocus();
-    QTest::keyClick(vcl::widgetOf(*Form1->Button1), Qt::Key_Space);
-    EXPECT_EQ(shown(Form1->out1), "ok");
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_Space, Qt::NoModifier},
+        {Qt::Key_Return, Qt::NoModifier},
+        {Qt::Key_Enter, Qt::KeypadModifier},
+    };
+    for (auto [key, modifiers] : keys) {
+        presses = 0;
+        Form1->out1->SetText("");
+        vcl::widgetOf(*Form1->Button1)->setFocus();
+        QTest::keyClick(vcl::widgetOf(*Form1->Button1), key, modifiers);
+        EXPECT_EQ(presses, 1) << key;
+        EXPECT_EQ(shown(Form1->out1), "ok") << key;
+    }
+}
+
+TEST_F(FormTest, EnterInAnEntryDoesNothing) {
+    for (const char* typed : {"35", "abc"}) {
+        type(Form1->in1, typed);
+        QTest::keyClick(vcl::widgetOf(*Form1->in1), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shown(Form1->out1), "") << typed;
+        EXPECT_EQ(errorBox(), nullptr) << typed;
+        EXPECT_EQ(Field1.takenCells(), 0) << typed;
+    }
 }
 
 TEST_F(FormTest, PointsAreNumberedBlackDiscsOffTheRectangles) {
@@ -327,6 +354,30 @@ TEST_F(FormTest, AResizeErasesTheDrawingAndKeepsTheControls) {
     EXPECT_TRUE(vcl::widgetOf(*Form1->Button1)->isVisible());
 }
 
+// The surface stops at the designed client area, where the drawing ends; a larger window
+// shows the form's colour past it and takes no more memory for the surface.
+TEST_F(FormTest, ALargerWindowShowsTheFormColourPastTheSurface) {
+    window()->resize(2400, 1500);
+    QCoreApplication::processEvents();
+    type(Form1->in1, "40");
+    click(Form1->Button1);
+    EXPECT_EQ(surface().width(), 792);
+    EXPECT_EQ(surface().height(), 566);
+    QTest::qWait(20);
+    const QImage screen = window()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(screen.size(), QSize(2400, 1500));
+    int differences = 0;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x) {
+            if (x < 792 && y < 566 && (x < 680 || y > 540))
+                differences += screen.pixel(x, y) != surface().pixel(x, y).value;
+            else if (x >= 792 || y >= 566)
+                differences += screen.pixel(x, y) != Background.value;
+        }
+    EXPECT_EQ(differences, 0);
+    EXPECT_GT(pictures::countColour(surface(), White), 0) << "the rectangles are drawn";
+}
+
 TEST_F(FormTest, TheWindowShowsTheSurface) {
     type(Form1->in1, "40");
     click(Form1->Button1);
@@ -457,16 +508,23 @@ struct Throw {
     QString shown;
 };
 
+const Throw throws[] = {
+    {"Exception", [] { throw vcl::Exception("broken"); }, "broken"},
+    {"bad_alloc", [] { throw std::bad_alloc(); }, "std::bad_alloc"},
+    {"int", [] { throw 42; }, "An unexpected error occurred."},
+    {"hugeInvalidUtf8", [] { throw std::runtime_error("\xff\xfe" + std::string(1 << 20, 'x')); },
+     QString(QChar::ReplacementCharacter) + QChar::ReplacementCharacter + QString(1998, 'x') + "…"},
+    {"longChinese",
+     [] {
+         std::string message;
+         for (int i = 0; i < 2001; ++i)
+             message += "錯";
+         throw vcl::Exception(message);
+     },
+     QString(2000, QChar(0x932F)) + "…"},
+};
+
 TEST_F(FormTest, AnyExceptionFromAHandlerIsShownAndTheProgramRunsOn) {
-    const Throw throws[] = {
-        {"Exception", [] { throw vcl::Exception("broken"); }, "broken"},
-        {"bad_alloc", [] { throw std::bad_alloc(); }, "std::bad_alloc"},
-        {"int", [] { throw 42; }, "An unexpected error occurred."},
-        {"hugeInvalidUtf8",
-         [] { throw std::runtime_error("\xff\xfe" + std::string(1 << 20, 'x')); },
-         QString(QChar::ReplacementCharacter) + QChar::ReplacementCharacter + QString(1998, 'x') +
-             "…"},
-    };
     for (const Throw& t : throws) {
         Form1->Button4->OnClick = [&](vcl::TObject*) { t.raise(); };
         click(Form1->Button4);
@@ -477,6 +535,25 @@ TEST_F(FormTest, AnyExceptionFromAHandlerIsShownAndTheProgramRunsOn) {
     type(Form1->in1, "30");
     click(Form1->Button1);
     EXPECT_EQ(shown(Form1->out1), "ok");
+}
+
+// The entry shows what escapes start-up in the same words, and waits for OK.
+TEST_F(FormTest, AnExceptionAtStartUpIsShownInTheSameWords) {
+    for (const Throw& t : throws) {
+        QString seen;
+        QTimer::singleShot(0, [&] {
+            if (QMessageBox* box = errorBox()) {
+                seen = box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        try {
+            t.raise();
+        } catch (...) {
+            vcl::Application->ShowCurrentException();
+        }
+        EXPECT_EQ(seen, t.shown) << t.name;
+    }
 }
 
 } // namespace

@@ -58,21 +58,51 @@ TEST(StrToInt, MessageQuotesTheText) {
     }
 }
 
-TEST(StrToInt, MessageOfAHugeTextIsCutShortOnACharacterBoundary) {
-    std::string text = "x";
-    for (int i = 0; i < 5000; ++i)
-        text += "錯";
-    try {
-        (void)StrToInt(text);
-        FAIL() << "no exception";
-    } catch (const vcl::Exception& e) {
-        EXPECT_LT(e.Message().size(), 200U);
-        EXPECT_EQ(e.Message().rfind("…' is not a valid integer value."),
-                  e.Message().size() - std::string("…' is not a valid integer value.").size());
-        EXPECT_EQ(e.Message().substr(1, 4), "x錯");
-        // Every character before the ellipsis is whole: 'x' then complete three-byte glyphs.
-        const std::size_t glyphs = e.Message().find("…") - 2;
-        EXPECT_EQ(glyphs % 3, 0U);
+std::string repeated(std::string_view piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+struct Cut {
+    std::string text;
+    std::size_t characters;
+    std::string kept; // what comes back, "…" included
+};
+
+class Shortened : public ::testing::TestWithParam<Cut> {};
+
+TEST_P(Shortened, CutsAfterThatManyCharactersNeverInsideOne) {
+    EXPECT_EQ(vcl::shortened(GetParam().text, GetParam().characters), GetParam().kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Shortened,
+    ::testing::Values(Cut{repeated("x", 64), 64, repeated("x", 64)},
+                      Cut{repeated("x", 65), 64, repeated("x", 64) + "…"},
+                      Cut{repeated("錯", 64), 64, repeated("錯", 64)},
+                      Cut{repeated("錯", 65), 64, repeated("錯", 64) + "…"},
+                      Cut{"x" + repeated("錯", 5000), 64, "x" + repeated("錯", 63) + "…"},
+                      Cut{repeated("𝟒", 3) + "x", 3, repeated("𝟒", 3) + "…"},
+                      Cut{repeated("錯", 2001), 2000, repeated("錯", 2000) + "…"}, Cut{"", 0, ""},
+                      Cut{"ab", 0, "…"},
+                      // Bytes that are no UTF-8 count one character each.
+                      Cut{std::string(100, '\x98'), 64, std::string(64, '\x98') + "…"},
+                      Cut{"\xe9\x8c" + repeated("x", 99), 3, "\xe9\x8cx…"},
+                      Cut{repeated("\xff", 70), 64, repeated("\xff", 64) + "…"}));
+
+TEST(StrToInt, MessageQuotesAtMostSixtyFourCharactersOfTheText) {
+    const std::string suffix = " is not a valid integer value.";
+    for (const auto& [text, quoted] :
+         {std::pair{repeated("錯", 64), "'" + repeated("錯", 64) + "'"},
+          std::pair{repeated("錯", 100), "'" + repeated("錯", 64) + "…'"}}) {
+        try {
+            (void)StrToInt(text);
+            FAIL() << "no exception";
+        } catch (const vcl::Exception& e) {
+            EXPECT_EQ(e.Message(), quoted + suffix);
+        }
     }
 }
 

@@ -10,8 +10,8 @@ if [ -z "${DISPLAY:-}" ]; then
     echo "no X display; ./test.sh provides one"
     exit 77
 fi
-export XDG_RUNTIME_DIR=$(mktemp -d)
-chmod 700 "$XDG_RUNTIME_DIR"
+source "$here/../../scripts/session.sh"
+private_runtime_dir
 export program here
 dbus-run-session -- bash -c '
     set -euo pipefail

@@ -9,9 +9,20 @@ start_points=(717 284)
 run_button=(717 396)
 end_button=(717 516)
 
+# Waits for the form's window, up to 20 seconds unless told.
 wait_for_window() {
-    window=$(xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1)
+    window=$(timeout "${1:-20}" xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1 || true)
     [ -n "$window" ] && sleep 0.3
+}
+# Waits up to 10 seconds for a process of this script to end; its exit status in $status.
+wait_for_exit() {
+    for _ in $(seq 100); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.1
+    done
+    status=0
+    kill -0 "$1" 2>/dev/null && status=timeout && return
+    wait "$1" || status=$?
 }
 # Clicks at a point of the window's client area.
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.2; }

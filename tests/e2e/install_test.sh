@@ -8,8 +8,9 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$1
+source "$here/../../scripts/session.sh"
 root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
+at_exit "rm -rf $(printf %q "$root")"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null
@@ -40,9 +41,8 @@ case "$command" in
 esac
 [ -x "$program" ] || fail "Exec starts '$command', which is not installed"
 
-export XDG_RUNTIME_DIR=$(mktemp -d)
-chmod 700 "$XDG_RUNTIME_DIR"
-trap 'kill "${weston:-}" "${started:-}" 2>/dev/null || true; rm -rf "$root" "$XDG_RUNTIME_DIR"' EXIT
+private_runtime_dir
+at_exit 'kill "${weston:-}" "${started:-}" 2>/dev/null || true'
 # The desktop's own data first, as on the system it is installed on.
 export XDG_DATA_DIRS="$share:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}"
 

@@ -10,8 +10,8 @@ data=${1:-/usr/share}
 shots=${SHOTS_DIR:-$(mktemp -d)}
 fail() { echo "FAIL: $*" >&2; exit 1; }
 [ -n "${DISPLAY:-}" ] || fail "no X display: run it under scripts/with-xvfb.sh"
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
-chmod 700 "$XDG_RUNTIME_DIR"
+source "$here/../../scripts/session.sh"
+[ -n "${XDG_RUNTIME_DIR:-}" ] || private_runtime_dir
 
 entry="$data/applications/io.github.scatter.Scatter.desktop"
 [ -f "$entry" ] || fail "no desktop entry at $entry"
@@ -20,11 +20,10 @@ command=$(sed -n 's/^Exec=//p' "$entry" | sed 's/%[fFuUdDnNickvm]//g;s/[[:space:
 [ -n "$command" ] || fail "the desktop entry has no Exec line"
 sh -c "exec $command" >"$shots/program.log" 2>&1 &
 program=$!
-trap 'kill "$program" 2>/dev/null || true' EXIT
+at_exit 'kill "$program" 2>/dev/null || true'
 
 source "$here/drive.sh"
-window=$(timeout 60 bash -c 'source "$1" && wait_for_window && echo "$window"' bash "$here/drive.sh") \
-    || fail "'$command' opened no window in a minute"
+wait_for_window 60 || fail "'$command' opened no window in a minute"
 enter "${rectangles_field[@]}" 29
 click "${start_rectangles[@]}"
 shot captions
@@ -40,6 +39,5 @@ click "${end_button[@]}"
 status=0
 timeout 10 tail --pid="$program" -f /dev/null || fail "END did not close the program"
 wait "$program" || status=$?
-trap - EXIT
 [ "$status" = 0 ] || fail "END exited with status $status"
 echo "PASS: '$command' from the desktop entry; captions drawn as text; END exits 0 (screenshot in $shots)"

@@ -1,23 +1,30 @@
 #!/usr/bin/env bash
-# The real program, started by ./run.sh on a real X server (the DISPLAY the test run gives
-# it), driven with xdotool and judged from screenshots.
+# The real program on a real X server (the DISPLAY the test run gives it), driven with xdotool
+# and judged from screenshots. The screenshots are kept only when a check fails.
+#   run_under_x11.sh PROGRAM WM_CLOSE      (WM_CLOSE: the tool that closes a window as a
+#                                           window manager does)
 set -euo pipefail
+program_file=$1
+wm_close=$2
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../.." && pwd)
-shots=${SHOTS_DIR:-$(mktemp -d)}
 if [ -z "${DISPLAY:-}" ]; then
     echo "no X display; ./test.sh provides one"
     exit 77
 fi
-export XDG_RUNTIME_DIR=$(mktemp -d)
-chmod 700 "$XDG_RUNTIME_DIR"
+source "$here/../../scripts/session.sh"
+private_runtime_dir
+shots=${SHOTS_DIR:-$(mktemp -d "${TMPDIR:-/tmp}/scatter-x11-shots.XXXXXX")}
+[ -n "${SHOTS_DIR:-}" ] || at_exit "[ \"\$exit_status\" = 0 ] && rm -rf $(printf %q "$shots")"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() {
+    echo "FAIL: $*" >&2
+    echo "screenshots and the program's output are in $shots" >&2
+    exit 1
+}
 
-"$root/run.sh" >"$shots/program.log" 2>&1 &
+"$program_file" >"$shots/program.log" 2>&1 &
 program=$!
-cleanup() { kill "$program" 2>/dev/null || true; }
-trap cleanup EXIT
+at_exit 'kill "$program" 2>/dev/null || true'
 
 source "$here/drive.sh"
 wait_for_window || fail "the window did not appear"
@@ -27,6 +34,12 @@ xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (16 x 16)' || fail "the window 
 
 shot start
 [ "$(python3 "$here/shot.py" empty "$shots/start.ppm")" = yes ] || fail "something is drawn at start"
+# Start-up did nothing a bare Qt window does not: no image-format plugin or icon theme was
+# loaded for the icon, and no pool of threads was started for the first paint.
+maps=$(cat "/proc/$program/maps")
+! grep -q '/imageformats/' <<<"$maps" || fail "image-format plugins were loaded at start-up"
+! grep -q 'icon-theme.cache' <<<"$maps" || fail "the icon theme was read at start-up"
+! grep -qx 'Thread (pooled)' /proc/"$program"/task/*/comm || fail "a thread pool was started at start-up"
 
 enter "${rectangles_field[@]}" 40
 click "${start_rectangles[@]}"
@@ -57,7 +70,14 @@ shot rejected
 
 enter "${rectangles_field[@]}" abc
 click "${start_rectangles[@]}"
-# While the box is up the window refuses presses, END among them.
+# Closing from the window manager is refused while the box is up, as the classic modal box
+# refuses it.
+box=$(timeout 10 xdotool search --sync --onlyvisible --name '^scatter$' | head -n 1 || true)
+[ -n "$box" ] || fail "'abc' brought up no error box"
+"$wm_close" "$window"
+sleep 1
+kill -0 "$program" 2>/dev/null || fail "closing the window worked past the error box"
+# So are presses, END among them; Enter closes the box.
 check_error_box error-box
 
 # The window still answers: black rectangles now, since points have been placed.
@@ -68,8 +88,14 @@ shot black
 [ "$(python3 "$here/shot.py" verdict "$shots/black.ppm" 680 88)" = ok ] || fail "30 after the error box"
 
 click "${end_button[@]}"
-status=0
-wait "$program" || status=$?
-trap - EXIT
+wait_for_exit "$program"
 [ "$status" = 0 ] || fail "END exited with status $status"
-echo "PASS (screenshots in $shots)"
+
+# Closed from the window manager with no box up, the program ends with status 0.
+"$program_file" >>"$shots/program.log" 2>&1 &
+program=$!
+wait_for_window || fail "the window did not appear a second time"
+"$wm_close" "$window"
+wait_for_exit "$program"
+[ "$status" = 0 ] || fail "closing the window ended the program with status $status"
+echo PASS

@@ -7,10 +7,10 @@
 set -euo pipefail
 form_tests=$1
 program=${2:-}
-export XDG_RUNTIME_DIR=$(mktemp -d)
-chmod 700 "$XDG_RUNTIME_DIR"
+source "$(dirname "$0")/../../scripts/session.sh"
 source "$(dirname "$0")/weston.sh"
-trap 'kill "${weston:-}" 2>/dev/null || true; rm -rf "$XDG_RUNTIME_DIR"' EXIT
+private_runtime_dir
+at_exit 'kill "${weston:-}" 2>/dev/null || true'
 start_weston scatter-test
 # Under AddressSanitizer: unwind allocations the slow way, so that a leak inside the EGL
 # driver still shows the Qt frame that tests/lsan.supp names. Without sanitizers it is unused.

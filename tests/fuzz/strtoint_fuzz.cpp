@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!valid || value != expected)
             std::abort();
     } catch (const vcl::EConvertError& error) {
-        if (valid || error.Message().size() > 200)
+        // The text is quoted up to 64 characters, of at most four bytes each.
+        if (valid || error.Message().size() > 64 * 4 + 40)
             std::abort();
     }
     return 0;

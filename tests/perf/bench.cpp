@@ -1,6 +1,6 @@
 // Micro-benchmarks of what a press costs, each reported beside the floor: erasing the
 // window-sized surface, the least any rectangle START must do.
-//   build/default/tests/perf/bench [--benchmark_filter=...]
+//   build/default/tests/perf/bench [--benchmark_filter=...] [--benchmark_min_time=0.5]
 
 #include "platform/application.h"
 #include "platform/backends/qt/native.h"
@@ -96,8 +96,10 @@ void FloodFill(benchmark::State& state) {
         canvas.GetBrush().SetColor(vcl::clBlack);
         state.ResumeTiming();
         canvas.FloodFill(105, 105, vcl::clBlack, vcl::fsBorder);
+        // Only the box drawn and filled is put back: erasing the whole surface for each of
+        // thousands of small fills made this benchmark alone take half a minute.
         state.PauseTiming();
-        surface.fill(vcl::colorToRgb(vcl::clBtnFace));
+        surface.fillRect({100, 100, 100 + side, 100 + side}, vcl::colorToRgb(vcl::clBtnFace));
         state.ResumeTiming();
     }
 }
@@ -139,11 +141,14 @@ int main(int argc, char** argv) {
     Form1->Show();
     for (int i = 0; i < 10; ++i) // Let the window come up, as a user's would be.
         QCoreApplication::processEvents();
-    // Medians of five runs unless told otherwise: the figures must hold on a busy machine.
+    // Medians of five runs of a tenth of a second each unless told otherwise: the figures must
+    // hold on a busy machine, and the whole run takes some ten seconds. Arguments given come
+    // later and win: --benchmark_min_time=0.5 is the long run, under a minute.
     std::vector<char*> args(argv, argv + argc);
     std::string repetitions = "--benchmark_repetitions=5";
+    std::string minimumTime = "--benchmark_min_time=0.1";
     std::string aggregates = "--benchmark_report_aggregates_only=true";
-    args.insert(args.begin() + 1, {repetitions.data(), aggregates.data()});
+    args.insert(args.begin() + 1, {repetitions.data(), minimumTime.data(), aggregates.data()});
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
     RatioReporter reporter;

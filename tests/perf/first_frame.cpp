@@ -1,7 +1,9 @@
 // Starts a program and watches it from outside, through the X server: how long until its
 // window is mapped, how long until that window shows its controls drawn (the probe rectangle
-// holds more than one colour), and the program's peak resident memory.
-//   first_frame TITLE X Y W H -- PROGRAM [ARGS...]
+// holds more than one colour), and the program's peak resident memory. With --resize, the
+// window is then resized as a user (or a window manager that allows it) would, and the peak
+// is read once it has settled.
+//   first_frame [--resize WIDTHxHEIGHT] TITLE X Y W H -- PROGRAM [ARGS...]
 // prints: map_ms frame_ms peak_kib
 
 #include <X11/Xlib.h>
@@ -68,9 +70,35 @@ int ignoreErrors(Display*, XErrorEvent*) {
 
 } // namespace
 
+// The peak, once it has held for a second (or after 20 seconds).
+long settledPeakKib(pid_t pid) {
+    const Clock::time_point start = Clock::now();
+    long peak = peakKib(pid);
+    Clock::time_point changed = Clock::now();
+    while (millisecondsSince(changed) < 1000 && millisecondsSince(start) < 20000) {
+        usleep(50 * 1000);
+        const long now = peakKib(pid);
+        if (now != peak) {
+            peak = now;
+            changed = Clock::now();
+        }
+    }
+    return peak;
+}
+
 int main(int argc, char** argv) {
+    unsigned resizeWidth = 0, resizeHeight = 0;
+    if (argc > 2 && std::strcmp(argv[1], "--resize") == 0) {
+        if (std::sscanf(argv[2], "%ux%u", &resizeWidth, &resizeHeight) != 2) {
+            std::fprintf(stderr, "first_frame: --resize wants WIDTHxHEIGHT\n");
+            return 2;
+        }
+        argc -= 2;
+        argv += 2;
+    }
     if (argc < 8 || std::strcmp(argv[6], "--") != 0) {
-        std::fprintf(stderr, "usage: first_frame TITLE X Y W H -- PROGRAM [ARGS...]\n");
+        std::fprintf(stderr,
+                     "usage: first_frame [--resize WxH] TITLE X Y W H -- PROGRAM [ARGS...]\n");
         return 2;
     }
     const char* title = argv[1];
@@ -115,8 +143,15 @@ int main(int argc, char** argv) {
         else
             usleep(500);
     }
-    usleep(300 * 1000); // Let start-up finish before reading its peak.
-    const long peak = peakKib(child);
+    long peak = -1;
+    if (frame >= 0 && resizeWidth > 0) {
+        XResizeWindow(display, window, resizeWidth, resizeHeight);
+        XSync(display, False);
+        peak = settledPeakKib(child);
+    } else {
+        usleep(300 * 1000); // Let start-up finish before reading its peak.
+        peak = peakKib(child);
+    }
     kill(child, SIGTERM);
     waitpid(child, nullptr, 0);
     XCloseDisplay(display);

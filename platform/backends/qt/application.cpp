@@ -4,11 +4,14 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImageReader>
 #include <QMessageBox>
 #include <QMetaObject>
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <vector>
 
 namespace vcl {
 
@@ -24,12 +27,20 @@ char* qtArgv[] = {qtProgramName, nullptr};
 
 constexpr char desktopId[] = "io.github.scatter.Scatter";
 
-// The installed icon where the theme has it; else the copy built into the program.
+// The window's own icon, built into the program; the desktop's launcher takes the installed
+// ones (up to 256 pixels) through the desktop entry. It is read before the first frame, so it
+// is kept to what a title bar or task switcher shows, up to 64 pixels: decoding and sending
+// the 256-pixel one cost start-up about 8% more work. Each size is read as the PNG it is:
+// left to find the format out, Qt would load every image-format plugin it has (GIF, ICO,
+// JPEG) to ask them.
 QIcon windowIcon() {
-    QIcon builtIn;
-    for (int size : {16, 32, 48, 64, 256})
-        builtIn.addFile(QString(":/window-icon/icon-%1.png").arg(size));
-    return QIcon::fromTheme(desktopId, builtIn);
+    QIcon icon;
+    for (int size : {16, 32, 48, 64}) {
+        QImageReader reader(QString(":/window-icon/icon-%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
+    return icon;
 }
 
 bool isSet(const char* name) {
@@ -39,6 +50,62 @@ bool isSet(const char* name) {
 
 bool hasDisplay() {
     return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("QT_QPA_PLATFORM");
+}
+
+// The displays Qt tries to reach, as the environment names them.
+std::string displaysTried() {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const std::pair<const char*, const char*> displays[] = {{"WAYLAND_DISPLAY", "wayland"},
+                                                            {"DISPLAY", "xcb"}};
+    std::string named;
+    for (const auto& [variable, plugin] : displays) {
+        if (!isSet(variable) || !(platform.isEmpty() || platform.contains(plugin)))
+            continue;
+        named += named.empty() ? "" : " or ";
+        named += std::string(variable) + "=" + std::getenv(variable);
+    }
+    return named.empty() ? "QT_QPA_PLATFORM=" + platform.toStdString() : named;
+}
+
+// While Qt's application starts, its messages are held back. Qt ends the process with abort()
+// when no platform will start, most often because nothing answers at the display: say so
+// plainly then, with what Qt found, and exit with a failure status. Once Qt runs, the messages
+// held back go out as they would have.
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+
+    [[nodiscard]] QMessageLogContext context() const {
+        return {nullptr, 0, nullptr, category.isNull() ? nullptr : category.constData()};
+    }
+};
+
+QtMessageHandler previousHandler = nullptr;
+std::mutex heldBackLock;
+std::vector<HeldMessage> heldBack;
+
+void holdBackOrFail(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    const std::lock_guard lock(heldBackLock);
+    if (type != QtFatalMsg) {
+        heldBack.push_back({type, context.category, text});
+        return;
+    }
+    std::fprintf(stderr, "scatter: the window cannot be opened: %s could not be reached.\n",
+                 displaysTried().c_str());
+    for (const HeldMessage& held : heldBack) {
+        const QString line = qFormatLogMessage(held.type, held.context(), held.text);
+        std::fprintf(stderr, "  %s\n", line.toLocal8Bit().constData());
+    }
+    std::_Exit(1);
+}
+
+void releaseHeldBack() {
+    qInstallMessageHandler(previousHandler);
+    const std::lock_guard lock(heldBackLock);
+    for (const HeldMessage& held : heldBack)
+        previousHandler(held.type, held.context(), held.text);
+    heldBack.clear();
 }
 
 } // namespace
@@ -71,7 +138,9 @@ void TApplication::Initialize() {
     QApplication::setApplicationName("scatter");
     // Matches the window to its desktop entry (the Wayland app id), and so to its icon.
     QGuiApplication::setDesktopFileName(desktopId);
+    previousHandler = qInstallMessageHandler(holdBackOrFail);
     impl_->ownQt = std::make_unique<QApplication>(qtArgc, qtArgv);
+    releaseHeldBack();
     QApplication::setQuitOnLastWindowClosed(false); // The main form alone decides.
     QApplication::setWindowIcon(windowIcon());
 }

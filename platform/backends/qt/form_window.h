@@ -30,13 +30,15 @@ class FormWindow final : public QWidget {
 struct TForm::Impl {
     explicit Impl(TForm& form);
 
-    // Erases the surface to the form's colour at the window's current size.
+    // Erases the surface to the form's colour, at the window's current size up to the designed
+    // client area: nothing the program draws reaches past that, however large the window.
     void erase();
     // The surface as an image Qt can paint, sharing its pixels.
     [[nodiscard]] QImage image() const;
 
     TColor colour = clBtnFace;
-    TFont font;
+    int designedWidth = 0; // The client area SetBounds gave, which bounds the surface.
+    int designedHeight = 0;
     Surface surface;
     QtTextPainter textPainter;
     RasterCanvas canvas{surface, &textPainter};

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 
 namespace vcl {
 
@@ -13,14 +14,28 @@ FormWindow::FormWindow(TForm& form) : form_(form) {
 
 void FormWindow::paintEvent(QPaintEvent* event) {
     // Copy only the parts that changed: the two legs of a long L-line need two thin strips,
-    // not the rectangle around them.
+    // not the rectangle around them. Each part is copied clipped to itself alone: under the
+    // region's own clip, which leaves out the controls, Qt copies row by row on a pool of
+    // threads it starts for the purpose, and the first paint takes longer for it.
     QPainter painter(this);
     const QImage image = NativeAccess::impl(form_).image();
-    for (const QRect& part : event->region())
-        painter.drawImage(part, image, part);
+    for (const QRect& part : event->region()) {
+        const QRect drawn = part & image.rect();
+        if (!drawn.isEmpty()) {
+            painter.setClipRect(drawn);
+            painter.drawImage(drawn, image, drawn);
+        }
+    }
+    // Past the surface lies the form's colour.
+    painter.setClipping(false);
+    for (const QRect& part : event->region() - image.rect())
+        painter.fillRect(part, toQColor(NativeAccess::impl(form_).colour));
 }
 
-void FormWindow::resizeEvent(QResizeEvent*) {
+void FormWindow::resizeEvent(QResizeEvent* event) {
+    // The first comes as the window is shown, at the size the surface was erased to already.
+    if (!event->oldSize().isValid())
+        return;
     form_.Dispatch([this] { NativeAccess::impl(form_).erase(); });
 }
 
@@ -34,10 +49,12 @@ TForm::Impl::Impl(TForm& form) : window(new FormWindow(form)) {}
 
 void TForm::Impl::erase() {
     const Rgb fill = colorToRgb(colour);
-    if (surface.width() == window->width() && surface.height() == window->height())
+    const int width = std::min(window->width(), designedWidth);
+    const int height = std::min(window->height(), designedHeight);
+    if (surface.width() == width && surface.height() == height)
         surface.fill(fill);
     else
-        surface.reset(window->width(), window->height(), fill);
+        surface.reset(width, height, fill);
 }
 
 QImage TForm::Impl::image() const {
@@ -49,7 +66,7 @@ TForm::TForm() : impl_(std::make_unique<Impl>(*this)) {
     impl_->canvas.onChanged = [this](Rect area) {
         impl_->window->update(area.left, area.top, area.width(), area.height());
     };
-    SetFont(impl_->font);
+    SetFont(TFont{});
 }
 
 TForm::~TForm() {
@@ -89,6 +106,8 @@ void TForm::Refresh() {
 }
 
 void TForm::SetBounds(int left, int top, int clientWidth, int clientHeight) {
+    impl_->designedWidth = clientWidth;
+    impl_->designedHeight = clientHeight;
     impl_->window->move(left, top);
     impl_->window->resize(clientWidth, clientHeight);
     impl_->erase();
@@ -102,13 +121,8 @@ void TForm::SetColor(TColor colour) {
 }
 
 void TForm::SetFont(const TFont& font) {
-    impl_->font = font;
     impl_->window->setFont(toQFont(font));
     impl_->canvas.GetFont() = font;
-}
-
-const TFont& TForm::GetFont() const {
-    return impl_->font;
 }
 
 void TForm::adopt(std::unique_ptr<TWidgetControl> control) {

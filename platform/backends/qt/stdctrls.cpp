@@ -1,5 +1,6 @@
 #include "form_window.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,8 +59,24 @@ QLineEdit* newEdit(TForm& owner) {
     return e;
 }
 
+// Enter presses the focused button as Space does, as on the classic desktop and in GTK.
+class PushButton final : public QPushButton {
+  public:
+    using QPushButton::QPushButton;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
 QPushButton* newButton(TForm& owner) {
-    auto* b = new QPushButton(windowOf(owner));
+    auto* b = new PushButton(windowOf(owner));
     b->setAutoDefault(false);
     return b;
 }

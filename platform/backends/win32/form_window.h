@@ -28,7 +28,6 @@ struct TForm::Impl {
     // The brush the window is erased with: the system's own for a system colour.
     HBRUSH background = nullptr;
     OwnedBrush ownBackground;
-    TFont font;
     OwnedFont gdiFont;
     std::unique_ptr<GdiCanvas> canvas;
     std::vector<std::unique_ptr<TWidgetControl>> controls;

@@ -157,7 +157,7 @@ LRESULT TForm::Impl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 
 TForm::TForm() : impl_(std::make_unique<Impl>(*this)) {
     SetColor(impl_->colour);
-    SetFont(impl_->font);
+    SetFont(TFont{});
 }
 
 TForm::~TForm() {
@@ -212,17 +212,12 @@ void TForm::SetFont(const TFont& font) {
     OwnedFont made(createFont(font));
     if (!made)
         throw Exception("The font " + font.GetName() + " could not be made.");
-    impl_->font = font;
     impl_->gdiFont = std::move(made);
     impl_->canvas->GetFont() = font;
     for (const auto& control : impl_->controls)
         if (!NativeAccess::native(*control).font)
             SendMessageW(windowOf(*control), WM_SETFONT,
                          reinterpret_cast<WPARAM>(impl_->gdiFont.get()), TRUE);
-}
-
-const TFont& TForm::GetFont() const {
-    return impl_->font;
 }
 
 void TForm::adopt(std::unique_ptr<TWidgetControl> control) {
