@@ -27,15 +27,8 @@ out="$here/../build/deb-install/$release"
 rm -rf "$out"
 mkdir -p "$out"
 
-timings=()
-step() {
-    local name=$1 began=$SECONDS
-    shift
-    echo "=== $name"
-    "$@" || { echo "FAIL: $name ($release)" >&2; exit 1; }
-    timings+=("$(printf '%6d s  %s' $((SECONDS - began)) "$name")")
-}
-inside() { fresh_debian_run bash -c "cd $tree && $1"; }
+FRESH_DEBIAN_RELEASE=$release
+inside() { fresh_debian_in "$tree" "$1"; }
 
 quietly() {
     local log=$out/$1
@@ -99,20 +92,20 @@ start=$SECONDS
 if [ -n "$given" ]; then
     deb=$given
 else
-    step "build the package on a fresh $release" build_package
+    fresh_debian_step "build the package on a fresh $release" build_package
     deb=$(ls "$out"/scatter_*.deb)
 fi
-step "debootstrap $release (minbase)" fresh_debian_create "$release"
+fresh_debian_step "debootstrap $release (minbase)" fresh_debian_create "$release"
 fresh_debian_copy_repository "$tree"
-step "install Xvfb, xdotool and the screenshot tools" quietly tools.log \
+fresh_debian_step "install Xvfb, xdotool and the screenshot tools" quietly tools.log \
     inside 'source scripts/packages.sh && ensure_packages xvfb xdotool x11-apps imagemagick python3'
-step "install what the package depends on" install_dependencies
+fresh_debian_step "install what the package depends on" install_dependencies
 snapshot with-dependencies
-step "apt-get install ${deb##*/}" install_package
-step "start from the desktop entry, captions, END" run_installed
-step "apt-get remove scatter leaves nothing" remove_package
+fresh_debian_step "apt-get install ${deb##*/}" install_package
+fresh_debian_step "start from the desktop entry, captions, END" run_installed
+fresh_debian_step "apt-get remove scatter leaves nothing" remove_package
 
 echo
 echo "Fresh Debian $release ($(cat "$FRESH_DEBIAN_ROOT/etc/debian_version")): the package installs, runs and goes again"
-printf '%s\n' "${timings[@]}"
+fresh_debian_timings
 printf '%6d s  in all\n' $((SECONDS - start))

@@ -18,17 +18,9 @@ source "$here/packages.sh"
 ensure_packages debootstrap
 tree=/scatter
 
-timings=()
-# Runs one step and notes how long it took; the first step that fails ends the check.
-step() {
-    local name=$1 began=$SECONDS
-    shift
-    echo "=== $name"
-    "$@" || { echo "FAIL: $name ($release)" >&2; exit 1; }
-    timings+=("$(printf '%6d s  %s' $((SECONDS - began)) "$name")")
-}
+FRESH_DEBIAN_RELEASE=$release
 
-inside() { fresh_debian_run bash -c "cd $tree && $1"; }
+inside() { fresh_debian_in "$tree" "$1"; }
 
 # Logs are written from inside: no file of the system stays open out here, where it would keep
 # the system from being unmounted when the check is interrupted.
@@ -55,15 +47,15 @@ run_and_end() {
 run_tests() { inside 'set -o pipefail; ./test.sh 2>&1 | tee /tmp/test.log'; }
 
 start=$SECONDS
-step "debootstrap $release (minbase)" fresh_debian_create "$release"
+fresh_debian_step "debootstrap $release (minbase)" fresh_debian_create "$release"
 fresh_debian_copy_repository "$tree"
-step "./run.sh with no display" run_without_display
-step "install Xvfb and xdotool for the check" install_driver
-step "./run.sh on Xvfb until END" run_and_end
-step "./test.sh" run_tests
+fresh_debian_step "./run.sh with no display" run_without_display
+fresh_debian_step "install Xvfb and xdotool for the check" install_driver
+fresh_debian_step "./run.sh on Xvfb until END" run_and_end
+fresh_debian_step "./test.sh" run_tests
 
 echo
 echo "Fresh Debian $release ($(cat "$FRESH_DEBIAN_ROOT/etc/debian_version")): both commands pass"
-printf '%s\n' "${timings[@]}"
+fresh_debian_timings
 printf '%6d s  in all\n' $((SECONDS - start))
 grep -E 'tests passed|^fuzzing|number_of_executed_units' "$FRESH_DEBIAN_ROOT/tmp/test.log" || true
