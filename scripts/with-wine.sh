@@ -5,7 +5,8 @@
 #   scripts/with-wine.sh build/windows/x.exe ARGS  one Windows program, with a prefix of its own
 # A Windows program (*.exe) runs under Wine's 64-bit loader; anything else runs as it is, with
 # WINEPREFIX set and SCATTER_WINE naming the loader. Called again inside such a command (as
-# ctest's emulator, say), it uses the prefix it is already in.
+# ctest's emulator, say), it uses the prefix it is already in: start Windows programs through
+# it rather than with SCATTER_WINE itself.
 # The prefix maps the program's fonts to Debian's (標楷體 to the Kai face, MS Sans Serif to
 # Liberation Sans) and gives buttons and forms the face colour Windows has, 240 240 240, where
 # Wine's own scheme has 245 245 245.
@@ -13,9 +14,13 @@ set -euo pipefail
 
 [ $# -gt 0 ] || { echo "usage: $0 COMMAND [ARGS...]" >&2; exit 2; }
 
+# Debian's Wine 10 aborts as it starts ("free(): invalid pointer") whenever TMPDIR is set, and
+# so does its server: no Wine process is given one. The command keeps it.
+without_tmpdir() { env -u TMPDIR "$@"; }
+
 run() {
     case "$1" in
-    *.exe | *.EXE) exec "$SCATTER_WINE" "$@" ;;
+    *.exe | *.EXE) exec env -u TMPDIR "$SCATTER_WINE" "$@" ;;
     *) exec "$@" ;;
     esac
 }
@@ -24,28 +29,44 @@ if [ -n "${SCATTER_WINE_PREFIX:-}" ] && [ "${WINEPREFIX:-}" = "$SCATTER_WINE_PRE
     run "$@"
 fi
 
-# Debian keeps the 64-bit loader and its server off PATH.
+# Debian keeps the loader and its server off PATH, in /usr/lib/wine: the 64-bit ones are
+# wine64 and wineserver64 in Debian 12 and 13; a release with only the new WoW64 loader has
+# just wine and wineserver there. The first of the names that is found is taken.
 wine_file() {
-    dpkg -L wine64 2>/dev/null | grep -m 1 "/$1\$" || command -v "$1" || true
+    local name
+    for name in "$@"; do
+        dpkg -L wine64 wine 2>/dev/null | grep -m 1 "/lib/wine/$name\$" && return
+    done
+    for name in "$@"; do
+        command -v "$name" && return
+    done
+    return 0
 }
-SCATTER_WINE=$(wine_file wine64)
-server=$(wine_file wineserver64)
-[ -n "$SCATTER_WINE" ] || { echo "Wine's 64-bit loader is missing (Debian's wine64)" >&2; exit 1; }
+SCATTER_WINE=$(wine_file wine64 wine)
+server=$(wine_file wineserver64 wineserver)
+[ -n "$SCATTER_WINE" ] || { echo "Wine's loader is missing (Debian's wine and wine64)" >&2; exit 1; }
 [ -n "$server" ] || server=$(dirname "$SCATTER_WINE")/wineserver
 
 scratch=$(mktemp -d)
-# Wine keeps its server's socket under TMPDIR: inside the scratch folder it goes with the rest.
-mkdir "$scratch/tmp"
-export TMPDIR=$scratch/tmp
 export SCATTER_WINE SCATTER_WINE_PREFIX=$scratch/prefix
 export WINEPREFIX=$SCATTER_WINE_PREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
+# Debian's Wine keeps its server's socket in a folder of its own, /tmp/wine-XXXXXX, which it
+# names in the prefix and leaves behind when the server ends.
+remove_server_folder() {
+    local name
+    name=$(cat "$WINEPREFIX/wineserver" 2>/dev/null) || return 0
+    [[ $name == wine-?????? ]] && rm -rf "/tmp/$name"
+    return 0
+}
+
 child=
 cleanup() {
     local status=$?
     trap - EXIT INT TERM HUP
     [ -z "$child" ] || kill "$child" 2>/dev/null || true
-    "$server" -k 2>/dev/null || true
-    "$server" -w 2>/dev/null || true
+    without_tmpdir "$server" -k 2>/dev/null || true
+    without_tmpdir "$server" -w 2>/dev/null || true
+    remove_server_folder
     rm -rf "$scratch"
     exit "$status"
 }
@@ -54,13 +75,23 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
 
-"$SCATTER_WINE" wineboot -i >/dev/null 2>&1
-"$server" -w
+# Runs one of Wine's own programs quietly; should it fail, what it said is shown.
+wine_quietly() {
+    local status=0
+    without_tmpdir "$SCATTER_WINE" "$@" >"$scratch/wine.log" 2>&1 || status=$?
+    [ "$status" -eq 0 ] && return 0
+    cat "$scratch/wine.log" >&2
+    echo "$0: wine $* failed with status $status" >&2
+    exit "$status"
+}
+
+wine_quietly wineboot -i
+without_tmpdir "$server" -w
 printf '%s\r\n' REGEDIT4 '' '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]' \
     '"標楷體"="AR PL UKai TW"' '"MS Sans Serif"="Liberation Sans"' '' \
     '[HKEY_CURRENT_USER\Control Panel\Colors]' '"ButtonFace"="240 240 240"' |
     iconv -f utf-8 -t utf-16 >"$scratch/settings.reg"
-"$SCATTER_WINE" regedit "$scratch/settings.reg" >/dev/null 2>&1
+wine_quietly regedit "$scratch/settings.reg"
 
 # In the background, so that a signal reaches the traps at once; the command keeps stdin.
 run "$@" <&0 &

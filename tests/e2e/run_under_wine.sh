@@ -49,7 +49,7 @@ rest_of_the_presses() {
     shot "$1-black"
 }
 
-"$SCATTER_WINE" "$exe" >"$shots/wine.log" 2>&1 &
+"$here/../../scripts/with-wine.sh" "$exe" >"$shots/wine.log" 2>&1 &
 program=$!
 wait_for_window || fail "the window did not appear"
 # The icon comes from the program's resources, in the sizes the desktop asks for.
