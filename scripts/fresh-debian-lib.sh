@@ -28,7 +28,9 @@ fresh_debian_isolate() {
 }
 
 fresh_debian_cache() {
-    echo "${FRESH_DEBIAN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/scatter-fresh-debian}/$1"
+    # A CI job may run with no HOME; the user's home from the password database stands in.
+    local home=${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}
+    echo "${FRESH_DEBIAN_CACHE:-${XDG_CACHE_HOME:-${home:-/root}/.cache}/scatter-fresh-debian}/$1"
 }
 
 # Debootstraps RELEASE (bookworm, trixie, ...) from debootstrap's default mirror into a new
