@@ -20,7 +20,6 @@ class TCanvas {
     [[nodiscard]] TPen& GetPen() { return pen_; }
     [[nodiscard]] TBrush& GetBrush() { return brush_; }
     [[nodiscard]] TFont& GetFont() { return font_; }
-    [[nodiscard]] const TPen& GetPen() const { return pen_; }
     [[nodiscard]] const TBrush& GetBrush() const { return brush_; }
     [[nodiscard]] const TFont& GetFont() const { return font_; }
     [[nodiscard]] Point GetPenPos() const { return penPos_; }
