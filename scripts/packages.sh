@@ -14,6 +14,16 @@ TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool x11-apps x11-utils imagemagick py
                desktop-file-utils appstream weston dbus at-spi2-core python3-pyatspi)
 # The Windows build and its tests: the cross compiler, GoogleTest's source, and Wine to run them.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 googletest wine wine64)
+# The browser build and its tests: Debian's emscripten, GoogleTest's source, fontTools (with
+# brotli for woff2) to make the page's fonts, and Chromium with npm for the browser test.
+# Liberation Sans 2, under the SIL Open Font License, is fonts-liberation2 on Debian 12 and
+# fonts-liberation itself from Debian 13 on.
+WEB_PACKAGES=(emscripten googletest python3-fonttools python3-brotli chromium nodejs)
+case "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" in
+    bookworm) WEB_PACKAGES+=(fonts-liberation2) ;;
+esac
+# A node from elsewhere (NodeSource's, say) brings its own npm and conflicts with Debian's.
+command -v npm >/dev/null 2>&1 || WEB_PACKAGES+=(npm)
 
 missing_packages() {
     local package
