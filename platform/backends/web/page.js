@@ -292,6 +292,18 @@ mergeInto(LibraryManager.library, {
       dialog.remove();
       if (previous && previous.isConnected) previous.focus();
     });
+    // As with the desktop's box, Enter presses OK wherever its focus is, and a click on the form
+    // behind it leaves the focus in the box.
+    dialog.addEventListener('keydown', function (event) {
+      if (event.key === 'Enter') {
+        event.preventDefault();
+        dialog.close();
+      }
+    });
+    dialog.addEventListener('focusout', function (event) {
+      if (!dialog.contains(event.relatedTarget))
+        setTimeout(function () { if (dialog.open) ok.focus(); }, 0);
+    });
     document.body.appendChild(dialog);
     dialog.showModal();
     ok.focus();
