@@ -206,22 +206,25 @@ async function drawnWith(page, id, face) {
 async function captionsFromShippedFaces(page) {
   for (const [id, face] of [['Label1', kai], ['Label2', kai], ['Button1', sans], ['Button4', sans]])
     await drawnWith(page, id, face);
-  // And they are glyphs, not boxes: the caption looks nothing like the same text in a face
-  // that lacks it.
-  const inks = await page.evaluate(() => {
-    const ink = (family) => {
+  // And each of their characters is a glyph, not the box (or blank) a missing one gets: it
+  // looks nothing like a character that no face has.
+  const missing = await page.evaluate(() => {
+    const ink = (text) => {
       const canvas = document.createElement('canvas');
-      canvas.width = 120;
+      canvas.width = 24;
       canvas.height = 24;
-      const context = canvas.getContext('2d');
-      context.font = `16px ${family}`;
-      context.fillText('矩形數', 0, 18);
-      return Array.from(context.getImageData(0, 0, 120, 24).data.filter((_, i) => i % 4 === 3));
+      const context = canvas.getContext('2d', {willReadFrequently: true});
+      context.font = '16px "Scatter Kai"';
+      context.fillText(text, 2, 18);
+      return Array.from(context.getImageData(0, 0, 24, 24).data.filter((_, i) => i % 4 === 3));
     };
-    return {kai: ink('"Scatter Kai"'), missing: ink('"Scatter Sans"')};
+    const none = ink('\uE000');
+    return [...new Set('矩形數30-50點數2-5ok錯誤')].filter((c) => {
+      const own = ink(c);
+      return own.filter((alpha, i) => Math.abs(alpha - none[i]) > 64).length < 8;
+    });
   });
-  const differing = inks.kai.filter((alpha, i) => Math.abs(alpha - inks.missing[i]) > 64).length;
-  check(differing > 100, `the caption's glyphs look like missing ones (${differing} pixels differ)`);
+  check(missing.length === 0, `these characters of the captions have no glyph: ${missing.join(' ')}`);
 }
 
 // The keyboard alone, as in the x11 test: START 40, five points, RUN.
@@ -267,11 +270,11 @@ async function restOfThePresses(page) {
   check(message === "'abc' is not a valid integer value.", `the box says "${message}"`);
   check(await box.locator('.title').textContent() === 'scatter', 'the box is not titled scatter');
   // The box holds the form: END and START do nothing while it is up.
+  const start = await page.locator('#Button1').boundingBox();
   const end = await page.locator('#Button2').boundingBox();
   await page.mouse.click(end.x + end.width / 2, end.y + end.height / 2);
-  const start = await page.locator('#Button1').boundingBox();
-  await page.mouse.click(start.x + start.width / 2, start.y + start.height / 2);
   check(await page.locator('.form').count() === 1, 'END worked past the error box');
+  await page.mouse.click(start.x + start.width / 2, start.y + start.height / 2);
   check(await page.locator('dialog.error-box').count() === 1, 'more than one error box');
   await keys(page, 'Enter');
   await box.waitFor({state: 'detached', timeout: 5000});

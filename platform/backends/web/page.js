@@ -287,11 +287,8 @@ mergeInto(LibraryManager.library, {
     dialog.setAttribute('aria-labelledby', heading.id);
     dialog.setAttribute('aria-describedby', message.id);
     dialog.append(heading, message, ok);
-    var previous = document.activeElement;
-    dialog.addEventListener('close', function () {
-      dialog.remove();
-      if (previous && previous.isConnected) previous.focus();
-    });
+    // Closed, the dialog gives the focus back to where it was, as the desktop's box does.
+    dialog.addEventListener('close', function () { dialog.remove(); });
     // As with the desktop's box, Enter presses OK wherever its focus is, and a click on the form
     // behind it leaves the focus in the box.
     dialog.addEventListener('keydown', function (event) {
