@@ -6,8 +6,9 @@ namespace vcl {
 
 namespace {
 
-// A press that changes many parts is shown as one: past this many, the union.
-constexpr std::size_t mostParts = 64;
+// A press that changes many parts is shown as one: past this many, the union. A START of 50
+// rectangles stays below it.
+constexpr std::size_t mostParts = 128;
 
 } // namespace
 
@@ -20,7 +21,8 @@ TForm::Impl::~Impl() {
 
 void TForm::Impl::erase() {
     surface.fill(colorToRgb(colour));
-    dirty.assign(1, surface.bounds());
+    erased = true;
+    dirty.clear();
 }
 
 void TForm::Impl::changed(Rect area) {
@@ -40,9 +42,12 @@ void TForm::Impl::changed(Rect area) {
 }
 
 void TForm::Impl::flush() {
+    if (erased)
+        scatter_page_fill(element, colorToRgb(colour).value & 0xFFFFFFu);
     for (const Rect& part : dirty)
         scatter_page_blit(element, surface.data(), surface.width(), part.left, part.top,
                           part.width(), part.height());
+    erased = false;
     dirty.clear();
 }
 
@@ -86,7 +91,8 @@ void TForm::Refresh() {
 void TForm::SetBounds(int, int, int clientWidth, int clientHeight) {
     scatter_page_set_bounds(impl_->element, 0, 0, clientWidth, clientHeight);
     impl_->surface.reset(clientWidth, clientHeight, colorToRgb(impl_->colour));
-    impl_->dirty.assign(1, impl_->surface.bounds());
+    impl_->erased = true;
+    impl_->dirty.clear();
 }
 
 void TForm::SetColor(TColor colour) {

@@ -47,6 +47,9 @@ struct TForm::Impl {
     Surface surface;
     WebTextPainter textPainter;
     RasterCanvas canvas{surface, &textPainter};
+    // What the canvas needs to catch up with the surface: the whole of it in the form's colour
+    // when it was erased, and then the parts drawn since, copied from the surface.
+    bool erased = false;
     std::vector<Rect> dirty;
     bool closed = false;
     std::vector<std::unique_ptr<TWidgetControl>> controls;

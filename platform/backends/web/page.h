@@ -24,6 +24,7 @@ void scatter_page_set_description(int element, const char* name, const char* des
 void scatter_page_show(int form, const int* order, int count);
 void scatter_page_blit(int form, const std::uint32_t* pixels, int stride, int left, int top,
                        int width, int height);
+void scatter_page_fill(int form, std::uint32_t rgb);
 void scatter_page_paint_text(std::uint32_t* pixels, int surfaceWidth, int surfaceHeight, int x,
                              int y, const char* text, const char* families, int pixels_,
                              std::uint32_t colour, int fill, int* changed);

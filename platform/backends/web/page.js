@@ -195,23 +195,30 @@ mergeInto(LibraryManager.library, {
     var canvas = scatterPage.elements[form].surface;
     if (width <= 0 || height <= 0) return;
     var image = new ImageData(width, height);
-    var data = image.data;
+    // 0xFFRRGGBB in memory is B, G, R, A; the canvas wants R, G, B, A: swap red and blue,
+    // a word at a time.
+    var target = new Uint32Array(image.data.buffer);
     var source = HEAPU32;
     var at = 0;
     for (var y = 0; y < height; ++y) {
       var row = (pixels >> 2) + (top + y) * stride + left;
       for (var x = 0; x < width; ++x) {
         var p = source[row + x];
-        data[at] = (p >> 16) & 255;
-        data[at + 1] = (p >> 8) & 255;
-        data[at + 2] = p & 255;
-        data[at + 3] = 255;
-        at += 4;
+        target[at++] = (p & 0xFF00FF00) | ((p >>> 16) & 0xFF) | ((p & 0xFF) << 16);
       }
     }
     canvas.getContext('2d').putImageData(image, left, top);
     window.scatterBlits = (window.scatterBlits || 0) + 1;
     window.scatterBlitPixels = (window.scatterBlitPixels || 0) + width * height;
+  },
+
+  // The whole canvas in one colour: what an erased surface looks like.
+  scatter_page_fill__deps: ['$scatterPage'],
+  scatter_page_fill: function (form, rgb) {
+    var canvas = scatterPage.elements[form].surface;
+    var context = canvas.getContext('2d');
+    context.fillStyle = scatterPage.css(rgb);
+    context.fillRect(0, 0, canvas.width, canvas.height);
   },
 
   // Writes text into the surface in pure colour: the browser draws it smoothed on a scratch
