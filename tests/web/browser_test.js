@@ -21,8 +21,8 @@ const layout = {
   in1: ['INPUT', 696, 56, 49, 21], Button1: ['BUTTON', 680, 112, 75, 25],
   Button2: ['BUTTON', 680, 504, 75, 25], Button3: ['BUTTON', 680, 272, 75, 25],
   in2: ['INPUT', 696, 208, 49, 21], Button4: ['BUTTON', 680, 384, 75, 25],
-  Label1: ['LABEL', 680, 24], Label2: ['LABEL', 680, 176], out1: ['LABEL', 680, 88],
-  out2: ['LABEL', 680, 240]
+  Label1: ['LABEL', 680, 24], Label2: ['LABEL', 680, 176], out1: ['OUTPUT', 680, 88],
+  out2: ['OUTPUT', 680, 240]
 };
 const tabOrder = ['in1', 'Button1', 'Button2', 'Button3', 'in2', 'Button4'];
 
@@ -234,6 +234,9 @@ async function keyboardRun(page) {
   check(await textOf(page, 'out1') === 'ok', `40 gives "${await textOf(page, 'out1')}"`);
   await drawnWith(page, 'out1', kai);
   await drawnWith(page, 'in1', sans);
+  const described = await page.getByRole('status', {name: 'Rectangle count verdict'})
+    .getAttribute('aria-description');
+  check(described === 'ok', `the verdict's description is "${described}", not its text`);
   const forty = await fieldShot(page, 'web-forty');
   const differences = judge('first-field', forty, '40');
   check(differences === '0', `the field differs from 40 rectangles in ${differences} pixels`);
@@ -256,6 +259,17 @@ async function keyboardRun(page) {
 // 29, then a count that is no number with the box holding the form, then 30 and RUN: the
 // presses the Linux build is given too.
 async function restOfThePresses(page) {
+  // A paste keeps what comes before its first line break.
+  await page.evaluate(() => {
+    const entry = document.getElementById('in1');
+    entry.value = '';
+    entry.focus();
+    const data = new DataTransfer();
+    data.setData('text/plain', '29\nabc');
+    entry.dispatchEvent(new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));
+  });
+  const pasted = await page.locator('#in1').inputValue();
+  check(pasted === '29', `pasting "29", a line break and "abc" leaves "${pasted}"`);
   await enter(page, 'in1', '29');
   await page.click('#Button1');
   check(await textOf(page, 'out1') === '錯誤', `29 gives "${await textOf(page, 'out1')}"`);

@@ -60,6 +60,16 @@ mergeInto(LibraryManager.library, {
         element.type = 'text';
         element.autocomplete = 'off';
         element.spellcheck = false;
+        // A one-line entry keeps what comes before the first line break of a paste, as the
+        // classic edit control does; left alone, the browser would join the lines.
+        element.addEventListener('paste', function (event) {
+          var text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
+          var lineBreak = text.search(/[\r\n]/);
+          if (lineBreak < 0) return;
+          event.preventDefault();
+          element.setRangeText(text.slice(0, lineBreak), element.selectionStart,
+                               element.selectionEnd, 'end');
+        });
       }
       if (kind === 3) element.type = 'button';
       scatterPage.elements[parent].appendChild(element);
@@ -93,7 +103,8 @@ mergeInto(LibraryManager.library, {
     element.style.left = left + 'px';
     element.style.top = top + 'px';
     // A label's text sits at its top, its baseline at the font's ascent.
-    if (element.tagName === 'LABEL') element.style.lineHeight = height + 'px';
+    if (element.tagName === 'LABEL' || element.tagName === 'OUTPUT')
+      element.style.lineHeight = height + 'px';
   },
 
   scatter_page_set_text__deps: ['$scatterPage'],
@@ -152,12 +163,20 @@ mergeInto(LibraryManager.library, {
     element.htmlFor = target.id;
   },
 
-  // A label with a name of its own is a status: assistive tools name it so, and read its
-  // current text as its description.
+  // A label with a name of its own shows a result: an <output> (a status to assistive tools),
+  // named so, with its current text as its description.
   scatter_page_set_description__deps: ['$scatterPage'],
   scatter_page_set_description: function (id, name, description) {
     var element = scatterPage.elements[id];
-    element.setAttribute('role', 'status');
+    if (element.tagName !== 'OUTPUT') {
+      var output = document.createElement('output');
+      output.id = element.id;
+      output.className = 'label';
+      output.style.cssText = element.style.cssText;
+      output.textContent = element.textContent;
+      element.replaceWith(output);
+      scatterPage.elements[id] = element = output;
+    }
     element.setAttribute('aria-label', UTF8ToString(name));
     element.setAttribute('aria-description', UTF8ToString(description));
   },
@@ -175,7 +194,8 @@ mergeInto(LibraryManager.library, {
     }
     for (var k = 1; k < scatterPage.elements.length; ++k) {
       var other = scatterPage.elements[k];
-      if (other && other.parentNode === element && !inOrder[k] && other.tagName !== 'LABEL')
+      if (other && other.parentNode === element && !inOrder[k] &&
+          (other.tagName === 'INPUT' || other.tagName === 'BUTTON'))
         other.tabIndex = -1;
     }
     element.hidden = false;
