@@ -35,8 +35,12 @@ LRESULT CALLBACK formProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(impl));
     }
     auto* impl = reinterpret_cast<TForm::Impl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (message == WM_NCDESTROY)
+    if (message == WM_NCDESTROY && impl) {
+        // The window is gone: the form lets go of it.
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        impl->window = nullptr;
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
     if (!impl)
         return DefWindowProcW(window, message, wParam, lParam);
     // Nothing may unwind through the system's frames; the handlers' own errors are caught
