@@ -4,9 +4,12 @@
 
 namespace vcl {
 
-// The part of the application every backend shares: its forms, and how errors are worded.
+// The part of the application every backend shares: the global, its forms, the shape of the
+// run, and how errors are worded and shown.
 
 namespace {
+
+TApplication theApplication;
 
 // What the user is told of the exception being handled.
 std::string currentExceptionMessage() {
@@ -21,13 +24,22 @@ std::string currentExceptionMessage() {
     }
 }
 
-} // namespace
+// The console is all that is left when not even the error display works (most likely out of
+// memory); the program goes on.
+void sayAnErrorCouldNotBeShown() noexcept {
+    std::fprintf(stderr, "%s: an error could not be shown\n", programIdentity.name);
+}
 
-std::string TApplication::boxText(const std::string& message) {
+// What an error box says: the message, cut short when it is long.
+std::string boxText(const std::string& message) {
     // A message box is no place for a megabyte of text.
     constexpr std::size_t longest = 2000; // characters
     return shortened(message, longest);
 }
+
+} // namespace
+
+TApplication* Application = &theApplication;
 
 void TApplication::adoptForm(std::unique_ptr<TForm> form) {
     form->OnClosed = [this](TForm& closed) { FormClosed(closed); };
@@ -43,6 +55,31 @@ void TApplication::ReleaseForms() {
     forms_.clear();
 }
 
+void TApplication::Run() {
+    TForm* main = GetMainForm();
+    if (!main)
+        return;
+    main->Show();
+    runEventLoop();
+    // The windows go while the window system is still whole.
+    ReleaseForms();
+    disconnect();
+}
+
+void TApplication::FormClosed(TForm& form) {
+    if (&form == GetMainForm())
+        endEventLoop();
+}
+
+void TApplication::showError(const std::string& message, bool wait) noexcept {
+    try {
+        if (showBox(boxText(message), wait))
+            return;
+    } catch (...) {
+    }
+    sayAnErrorCouldNotBeShown();
+}
+
 void TApplication::ShowException(const Exception& error) noexcept {
     showError(error.Message(), true);
 }
@@ -52,7 +89,7 @@ void TApplication::ShowCurrentException() noexcept {
     try {
         message = currentExceptionMessage();
     } catch (...) {
-        std::fputs("scatter: an error could not be shown\n", stderr);
+        sayAnErrorCouldNotBeShown();
         return;
     }
     showError(message, true);
@@ -67,7 +104,7 @@ void TApplication::Dispatch(const std::function<void()>& work) noexcept {
         }
     } catch (...) {
         // Not even the message could be kept; the program still goes on.
-        std::fputs("scatter: an error could not be shown\n", stderr);
+        sayAnErrorCouldNotBeShown();
     }
 }
 

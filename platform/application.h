@@ -10,6 +10,19 @@
 
 namespace vcl {
 
+// Who the program is. The program defines it (app/ does, from its identity file); the layer
+// only reads it.
+struct ProgramIdentity {
+    const char* name;      // The error box's title, and what the console's messages start with.
+    const char* desktopId; // The desktop entry the window belongs to (its Wayland app id).
+    const char* version;
+    // The window's icon: on Qt the resource folder that holds icon-16.png to icon-64.png, on
+    // Windows the number of the program's icon resource.
+    const char* iconFolder;
+    int iconResource;
+};
+extern const ProgramIdentity programIdentity;
+
 // The program's application object: the window system, its forms and the event loop.
 class TApplication {
   public:
@@ -41,19 +54,25 @@ class TApplication {
 
   private:
     void adoptForm(std::unique_ptr<TForm> form);
-    // What an error box says: the message, cut short when it is long.
-    [[nodiscard]] static std::string boxText(const std::string& message);
-
-    // The backend's part. showError puts up a message box over the main form; with `wait` it
-    // returns once the user has pressed OK, without it at once, leaving the box up and modal.
-    // showErrorLater shows an error that escaped the work of an event, once that work is over.
+    // Puts up an error box over the main form, or says on the console that it could not.
     void showError(const std::string& message, bool wait) noexcept;
+
+    // The backend's part, beside Initialize (which connects to the window system).
+    // Runs the event loop until endEventLoop is called.
+    void runEventLoop();
+    void endEventLoop();
+    // Lets go of the window system once the loop has ended and the forms are gone.
+    void disconnect();
+    // Puts up a message box over the main form, if any: with `wait` it returns once the user
+    // has pressed OK, without it at once, leaving the box up and modal. False when the box
+    // could not be put up.
+    [[nodiscard]] bool showBox(const std::string& text, bool wait);
+    // Shows an error that escaped the work of an event, once that work is over.
     void showErrorLater(const std::string& message);
 
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::vector<std::unique_ptr<TForm>> forms_;
-    std::string title_ = "scatter";
 };
 
 extern TApplication* Application;

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace vcl {
 
@@ -28,8 +29,8 @@ class TForm : public TControl {
     // The caption.
     [[nodiscard]] std::string GetText() const override;
     void SetText(std::string_view text) override;
-    // Erases the surface; the window and its controls are painted afresh as soon as the
-    // press that asked for it is over.
+    // Erases the surface and has the window and its controls painted afresh. What is drawn
+    // after it in the same press shows on the cleared field, never under the erase.
     void Refresh() override;
 
     // Position of the frame and size of the client area.
@@ -47,7 +48,14 @@ class TForm : public TControl {
         return raw;
     }
 
+    // Shows the window with the focus on the first control in tab order.
     void Show();
+
+    // The control that takes the focus when the form comes back (restored, activated again,
+    // its frame clicked): the one that had it when the form last lost it, at first the first
+    // in tab order. The backend tells the form when it loses the focus, and asks on its return.
+    void FocusLeaving(TWidgetControl* focused);
+    [[nodiscard]] TWidgetControl* FocusOnReturn() const { return focusOnReturn_; }
 
     // Set by whoever owns the form: told when the window has closed.
     std::function<void(TForm&)> OnClosed;
@@ -63,7 +71,13 @@ class TForm : public TControl {
     friend struct NativeAccess;
     void adopt(std::unique_ptr<TWidgetControl> control);
 
+    // The backend's part of Show: the window shown, and Tab walking the controls in this order.
+    void showWindow(const std::vector<TWidgetControl*>& tabOrder);
+
     std::unique_ptr<Impl> impl_;
+    // The backend's destructor takes them down in the order its system needs.
+    std::vector<std::unique_ptr<TWidgetControl>> controls_;
+    TWidgetControl* focusOnReturn_ = nullptr;
 };
 
 } // namespace vcl

@@ -15,9 +15,6 @@ inline constexpr TColor clWhite = 0xFFFFFF;
 inline constexpr TColor clBtnFace = static_cast<TColor>(0x8000000F);
 inline constexpr TColor clWindowText = static_cast<TColor>(0x80000008);
 
-// The colour a TColor stands for on this desktop; system colours take the classic scheme.
-[[nodiscard]] Rgb colorToRgb(TColor colour);
-
 enum TBrushStyle { bsSolid, bsClear };
 enum TFillStyle { fsSurface, fsBorder };
 

@@ -26,6 +26,8 @@ class TWidgetControl : public TControl {
     void SetTabOrder(int order) { tabOrder_ = order; }
     [[nodiscard]] int GetTabOrder() const { return tabOrder_; }
     void Refresh() override;
+    // Gives the control the keyboard focus.
+    void SetFocus();
 
     // The window system's control behind this one; only the backend knows what it is.
     struct Native;
@@ -61,8 +63,13 @@ class TLabel final : public TWidgetControl {
     void SetAccessibleName(std::string_view name);
 
   private:
+    // The label's size rule, kept after every change of its text, font or box.
     void adjustBounds();
-    void describe();
+
+    // The backend's part: the text shown, the font drawn in, and what a text measures in it.
+    void showText(std::string_view text);
+    void showFont(const TFont& font);
+    [[nodiscard]] Point textExtent(std::string_view text) const;
 
     Rect designed_;
 };
@@ -83,8 +90,14 @@ class TButton final : public TWidgetControl {
 
     [[nodiscard]] std::string GetText() const override;
     void SetText(std::string_view text) override;
+    // Presses the button: OnClick runs as the work of an event of its form. The system's own
+    // press comes here too.
+    void Click();
 
     std::function<void(TObject* sender)> OnClick;
+
+  private:
+    TForm& owner_;
 };
 
 } // namespace vcl

@@ -54,7 +54,7 @@ deb="$out/scatter_${version}_${arch}.deb"
 echo "lintian:"
 lintian --info --display-info --show-overrides --fail-on error,warning "$out/scatter_${version}_${arch}.changes"
 
-id=io.github.scatter.Scatter
+id=$(. "$root/app/identity.env" && echo "$DESKTOP_ID")
 contents=$(dpkg-deb --contents "$deb" | awk '{print $NF}' | sed 's|^\./|/|')
 for path in /usr/bin/scatter /usr/share/applications/$id.desktop /usr/share/metainfo/$id.metainfo.xml \
     /usr/share/icons/hicolor/scalable/apps/$id.svg /usr/share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256}/apps/$id.png; do

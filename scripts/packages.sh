@@ -12,8 +12,9 @@ RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-wayland
 TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool x11-apps x11-utils imagemagick python3
                clang libclang-rt-dev libbenchmark-dev libx11-dev
                desktop-file-utils appstream weston dbus at-spi2-core python3-pyatspi)
-# The Windows build and its tests: the cross compiler, GoogleTest's source, and Wine to run them.
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 googletest wine wine64)
+# The Windows build and its tests: the cross compiler, GoogleTest's source, Wine to run them,
+# and a window manager to minimise and restore the window.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 googletest wine wine64 openbox)
 # The browser build and its tests: Debian's emscripten, GoogleTest's source, fontTools (with
 # brotli for woff2) to make the page's fonts, and Chromium with npm for the browser test.
 # Liberation Sans 2, under the SIL Open Font License, is fonts-liberation2 on Debian 12 and

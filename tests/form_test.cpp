@@ -145,7 +145,8 @@ TEST_F(FormTest, TextThatIsNoNumberBringsUpTheErrorBoxAndTheFormRunsOn) {
     click(Form1->Button1);
     for (vcl::TEdit* edit : {Form1->in1, Form1->in2}) {
         type(edit, "abc");
-        click(edit == Form1->in1 ? Form1->Button1 : Form1->Button3);
+        vcl::TButton* start = edit == Form1->in1 ? Form1->Button1 : Form1->Button3;
+        click(start);
         QMessageBox* box = errorBox();
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->text(), "'abc' is not a valid integer value.");
@@ -153,6 +154,10 @@ TEST_F(FormTest, TextThatIsNoNumberBringsUpTheErrorBoxAndTheFormRunsOn) {
         EXPECT_TRUE(box->isModal());
         dismissErrorBox();
         EXPECT_EQ(errorBox(), nullptr);
+        // Offscreen, no window is made active again: the window's own focus is the one it
+        // takes when it is.
+        EXPECT_EQ(window()->focusWidget(), vcl::widgetOf(*start))
+            << "the focus is not back on the START that was pressed";
     }
     // What ran before the conversion stays done: the field is erased and the verdict empty.
     EXPECT_EQ(pictures::countColour(surface(), Background), 792 * 566);

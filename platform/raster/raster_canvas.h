@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/canvas.h"
+#include "colour.h"
 #include "surface.h"
 
 #include <functional>

@@ -14,7 +14,7 @@ at_exit "rm -rf $(printf %q "$root")"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null
-id=io.github.scatter.Scatter
+id=$(. "$here/../../app/identity.env" && echo "$DESKTOP_ID")
 share="$root/usr/share"
 entry="$share/applications/$id.desktop"
 [ -x "$root/usr/bin/scatter" ] || fail "no program in bin"

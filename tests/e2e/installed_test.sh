@@ -13,7 +13,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 source "$here/../../scripts/session.sh"
 [ -n "${XDG_RUNTIME_DIR:-}" ] || private_runtime_dir
 
-entry="$data/applications/io.github.scatter.Scatter.desktop"
+id=$(. "$here/../../app/identity.env" && echo "$DESKTOP_ID")
+entry="$data/applications/$id.desktop"
 [ -f "$entry" ] || fail "no desktop entry at $entry"
 # The command as a launcher runs it: field codes such as %f stand for files, and there are none.
 command=$(sed -n 's/^Exec=//p' "$entry" | sed 's/%[fFuUdDnNickvm]//g;s/[[:space:]]*$//')

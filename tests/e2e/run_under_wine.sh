@@ -1,23 +1,49 @@
 #!/usr/bin/env bash
 # scatter.exe under Wine on a real X server, driven with xdotool and judged from screenshots,
 # as the X11 test judges the Linux build; then the Linux build given the same presses, whose
-# field must come out pixel for pixel the same (the point numbers aside).
+# field must come out pixel for pixel the same (the point numbers aside). A window manager
+# (openbox) runs on the X server, so that the window can be minimised and restored as a user
+# does. The screenshots are kept only when a check fails.
 #   run_under_wine.sh SCATTER_EXE [LINUX_SCATTER]
 # Needs DISPLAY and a Wine prefix: scripts/with-xvfb.sh scripts/with-wine.sh run_under_wine.sh …
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 exe=$1
 linux=${2:-}
-shots=${SHOTS_DIR:-$(mktemp -d)}
 [ -n "${DISPLAY:-}" ] || { echo "no X display: run under scripts/with-xvfb.sh"; exit 77; }
 [ -n "${SCATTER_WINE:-}" ] || { echo "no Wine prefix: run under scripts/with-wine.sh"; exit 77; }
+command -v openbox >/dev/null || { echo "no window manager: openbox is missing"; exit 77; }
+source "$here/../../scripts/session.sh"
+shots=${SHOTS_DIR:-$(mktemp -d "${TMPDIR:-/tmp}/scatter-wine-shots.XXXXXX")}
+[ -n "${SHOTS_DIR:-}" ] || at_exit "[ \"\$exit_status\" = 0 ] && rm -rf $(printf %q "$shots")"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() {
+    echo "FAIL: $*" >&2
+    echo "screenshots and the programs' output are in $shots" >&2
+    exit 1
+}
 judge() { python3 "$here/shot.py" "$@"; }
 program=
-cleanup() { [ -z "$program" ] || kill "$program" 2>/dev/null || true; }
-trap cleanup EXIT
+at_exit '[ -z "$program" ] || kill "$program" 2>/dev/null || true'
 source "$here/drive.sh"
+
+# The window manager, with its settings and cache in the shots folder: it leaves nothing
+# elsewhere.
+XDG_CONFIG_HOME="$shots/config" XDG_CACHE_HOME="$shots/cache" openbox >"$shots/openbox.log" 2>&1 &
+window_manager=$!
+at_exit "kill $window_manager 2>/dev/null || true"
+for _ in $(seq 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
+# Minimises the window and brings it back, as from a task bar.
+minimise_and_restore() {
+    xdotool windowminimize --sync "$window"
+    sleep 0.3
+    # xdotool reads the active window once before the window manager has set it, and says so.
+    xdotool windowactivate --sync "$window" 2>/dev/null
+    sleep 0.5
+}
 # The system's entry takes no Ctrl+A under Wine: select from the end to the start instead.
 enter() { click "$1" "$2"; xdotool key End shift+Home; xdotool type --delay 20 "$3"; }
 
@@ -87,6 +113,21 @@ rest_of_the_presses wine
 [ "$(judge verdict "$shots/wine-rejected.ppm" 680 88)" = error ] || fail "29 was not rejected"
 [ "$(judge empty "$shots/wine-rejected.ppm")" = yes ] || fail "29 drew rectangles"
 [ "$(judge verdict "$shots/wine-black.ppm" 680 88)" = ok ] || fail "30 after the error box"
+# The focus outlives a minimise and a restore, in an entry and on a button. The restore repaints
+# the window, and so erases the field, as a Refresh does.
+enter "${points_field[@]}" ""
+minimise_and_restore
+xdotool type --delay 20 4
+click "${start_points[@]}"
+shot typed-after-restore
+[ "$(judge discs "$shots/typed-after-restore.ppm" | wc -l)" = 4 ] ||
+    fail "what was typed after a restore did not reach the entry that had the focus"
+minimise_and_restore
+keys space
+shot pressed-after-restore
+[ "$(judge discs "$shots/pressed-after-restore.ppm" | wc -l)" = 4 ] ||
+    fail "Space after a restore did not press the START that had the focus"
+
 # A button that took the focus from the mouse is the one Enter presses: a START of its own.
 click "${start_rectangles[@]}"
 shot clicked
@@ -99,12 +140,10 @@ click "${end_button[@]}"
 expect_exit_zero "END"
 
 if [ -z "$linux" ] || [ ! -x "$linux" ]; then
-    echo "PASS, with no Linux build at '$linux' to compare with (screenshots in $shots)"
+    echo "PASS, with no Linux build at '$linux' to compare with"
     exit 0
 fi
-XDG_RUNTIME_DIR=$(mktemp -d)
-chmod 700 "$XDG_RUNTIME_DIR"
-export XDG_RUNTIME_DIR
+private_runtime_dir
 "$linux" >"$shots/linux.log" 2>&1 &
 program=$!
 wait_for_window || fail "the Linux build's window did not appear"
@@ -121,4 +160,4 @@ for pair in joined:linux-joined wine-black:linux-black; do
     differences=$(judge same-field "$shots/${pair%%:*}.ppm" "$shots/${pair##*:}.ppm")
     [ "$differences" = 0 ] || fail "${pair##*:}: the builds differ in $differences field pixels"
 done
-echo "PASS (screenshots in $shots)"
+echo "PASS"

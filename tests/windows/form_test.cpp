@@ -232,6 +232,24 @@ struct Escaping {
     std::wstring shown;
 };
 
+TEST_F(FormTest, AfterTheErrorBoxTheFocusIsBackOnTheButtonThatWasPressed) {
+    struct Start {
+        vcl::TEdit* count;
+        vcl::TButton* start;
+    };
+    for (const Start& row :
+         {Start{Form1->in1, Form1->Button1}, Start{Form1->in2, Form1->Button3}}) {
+        SetWindowTextW(vcl::windowOf(*row.count), L"abc");
+        shownBox = {};
+        SetTimer(nullptr, 0, 50, closeErrorBox);
+        press(row.start);
+        ASSERT_EQ(shownBox.text, L"'abc' is not a valid integer value.");
+        EXPECT_EQ(GetFocus(), vcl::windowOf(*row.start))
+            << "the focus is not back on the START that was pressed, but on the window of class "
+            << (GetFocus() ? vcl::toUtf8(classOf(GetFocus())) : "none");
+    }
+}
+
 TEST_F(FormTest, AnErrorEscapingAPressIsShownOverTheFormAndTheProgramRunsOn) {
     const std::string longMessage(3000, 'x');
     const Escaping cases[] = {
@@ -256,6 +274,25 @@ TEST_F(FormTest, AnErrorEscapingAPressIsShownOverTheFormAndTheProgramRunsOn) {
     SetWindowTextW(vcl::windowOf(*Form1->in1), L"30");
     press(Form1->Button1);
     EXPECT_EQ(Form1->out1->GetText(), "ok");
+}
+
+bool runTimedOut = false;
+
+TEST_F(FormTest, AFormWindowDestroyedAnyOtherWayEndsTheProgram) {
+    // The system's own way, as a window destroyed from outside the program's code.
+    SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR timer, DWORD) {
+        KillTimer(nullptr, timer);
+        DestroyWindow(vcl::windowOf(*Form1));
+    });
+    runTimedOut = false;
+    const UINT_PTR guard = SetTimer(nullptr, 0, 5000, [](HWND, UINT, UINT_PTR timer, DWORD) {
+        KillTimer(nullptr, timer);
+        runTimedOut = true;
+        PostQuitMessage(0);
+    });
+    vcl::Application->Run();
+    KillTimer(nullptr, guard);
+    EXPECT_FALSE(runTimedOut) << "the program ran on for 5 s without its window";
 }
 
 } // namespace

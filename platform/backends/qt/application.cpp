@@ -17,15 +17,10 @@ namespace vcl {
 
 namespace {
 
-TApplication theApplication;
-
 // Qt keeps references to these for the application's whole life. The program takes no
 // command line, so Qt sees only its name.
 int qtArgc = 1;
-char qtProgramName[] = "scatter";
-char* qtArgv[] = {qtProgramName, nullptr};
-
-constexpr char desktopId[] = "io.github.scatter.Scatter";
+char* qtArgv[] = {const_cast<char*>(programIdentity.name), nullptr};
 
 // The window's own icon, built into the program; the desktop's launcher takes the installed
 // ones (up to 256 pixels) through the desktop entry. It is read before the first frame, so it
@@ -36,7 +31,8 @@ constexpr char desktopId[] = "io.github.scatter.Scatter";
 QIcon windowIcon() {
     QIcon icon;
     for (int size : {16, 32, 48, 64}) {
-        QImageReader reader(QString(":/window-icon/icon-%1.png").arg(size), "png");
+        QImageReader reader(QString("%1/icon-%2.png").arg(programIdentity.iconFolder).arg(size),
+                            "png");
         reader.setAutoDetectImageFormat(false);
         icon.addPixmap(QPixmap::fromImage(reader.read()));
     }
@@ -91,8 +87,8 @@ void holdBackOrFail(QtMsgType type, const QMessageLogContext& context, const QSt
         heldBack.push_back({type, context.category, text});
         return;
     }
-    std::fprintf(stderr, "scatter: the window cannot be opened: %s could not be reached.\n",
-                 displaysTried().c_str());
+    std::fprintf(stderr, "%s: the window cannot be opened: %s could not be reached.\n",
+                 programIdentity.name, displaysTried().c_str());
     for (const HeldMessage& held : heldBack) {
         const QString line = qFormatLogMessage(held.type, held.context(), held.text);
         std::fprintf(stderr, "  %s\n", line.toLocal8Bit().constData());
@@ -109,8 +105,6 @@ void releaseHeldBack() {
 }
 
 } // namespace
-
-TApplication* Application = &theApplication;
 
 struct TApplication::Impl {
     std::unique_ptr<QApplication> ownQt; // Empty when someone else made Qt's application.
@@ -135,9 +129,10 @@ void TApplication::Initialize() {
     // A Wayland session without X: Qt would try X11 first, and abort when it finds none.
     if (std::getenv("QT_QPA_PLATFORM") == nullptr && isSet("WAYLAND_DISPLAY") && !isSet("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "wayland");
-    QApplication::setApplicationName("scatter");
+    QApplication::setApplicationName(programIdentity.name);
+    QApplication::setApplicationVersion(programIdentity.version);
     // Matches the window to its desktop entry (the Wayland app id), and so to its icon.
-    QGuiApplication::setDesktopFileName(desktopId);
+    QGuiApplication::setDesktopFileName(programIdentity.desktopId);
     previousHandler = qInstallMessageHandler(holdBackOrFail);
     impl_->ownQt = std::make_unique<QApplication>(qtArgc, qtArgv);
     releaseHeldBack();
@@ -145,48 +140,40 @@ void TApplication::Initialize() {
     QApplication::setWindowIcon(windowIcon());
 }
 
-void TApplication::Run() {
-    TForm* main = GetMainForm();
-    if (!main)
-        return;
-    main->Show();
+void TApplication::runEventLoop() {
     QApplication::exec();
-    // Take the windows down while Qt is still whole.
-    ReleaseForms();
+}
+
+void TApplication::endEventLoop() {
+    QCoreApplication::quit();
+}
+
+void TApplication::disconnect() {
     impl_->ownQt.reset();
 }
 
-void TApplication::FormClosed(TForm& form) {
-    if (&form == GetMainForm())
-        QCoreApplication::quit();
-}
-
-void TApplication::showError(const std::string& message, bool wait) noexcept {
-    try {
-        if (!QApplication::instance()) {
-            std::fprintf(stderr, "%s: %s\n", title_.c_str(), message.c_str());
-            return;
-        }
-        TForm* main = GetMainForm();
-        QWidget* parent = main ? windowOf(*main) : nullptr;
-        auto* box = new QMessageBox(QMessageBox::Critical, toQString(title_),
-                                    toQString(boxText(message)), QMessageBox::Ok, parent);
-        box->setTextFormat(Qt::PlainText);
-        box->setObjectName("errorBox");
-        if (wait) {
-            box->exec();
-            delete box;
-            return;
-        }
-        // Modal, but without a loop of its own: the event that failed is already over.
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setWindowModality(Qt::ApplicationModal);
-        box->show();
-    } catch (...) {
-        // The error display itself failed (most likely out of memory): the console is all
-        // that is left, and the program goes on.
-        std::fputs("scatter: an error could not be shown\n", stderr);
+bool TApplication::showBox(const std::string& text, bool wait) {
+    if (!QApplication::instance()) {
+        // Before Qt runs, the console is where the user looks.
+        std::fprintf(stderr, "%s: %s\n", programIdentity.name, text.c_str());
+        return true;
     }
+    TForm* main = GetMainForm();
+    QWidget* parent = main ? windowOf(*main) : nullptr;
+    auto* box = new QMessageBox(QMessageBox::Critical, toQString(programIdentity.name),
+                                toQString(text), QMessageBox::Ok, parent);
+    box->setTextFormat(Qt::PlainText);
+    box->setObjectName("errorBox");
+    if (wait) {
+        box->exec();
+        delete box;
+        return true;
+    }
+    // Modal, but without a loop of its own: the event that failed is already over.
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    box->show();
+    return true;
 }
 
 void TApplication::showErrorLater(const std::string& message) {

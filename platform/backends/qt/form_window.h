@@ -2,15 +2,14 @@
 
 // The Qt side of a form, for the backend's own files.
 
+#include "conversions.h"
 #include "native.h"
+#include "text_painter.h"
+
 #include "platform/raster/raster_canvas.h"
-#include "qt_text.h"
 
 #include <QImage>
 #include <QWidget>
-
-#include <memory>
-#include <vector>
 
 namespace vcl {
 
@@ -42,7 +41,6 @@ struct TForm::Impl {
     Surface surface;
     QtTextPainter textPainter;
     RasterCanvas canvas{surface, &textPainter};
-    std::vector<std::unique_ptr<TWidgetControl>> controls;
     FormWindow* window; // Owned here; deleted after the controls.
 };
 

@@ -70,7 +70,7 @@ TForm::TForm() : impl_(std::make_unique<Impl>(*this)) {
 }
 
 TForm::~TForm() {
-    impl_->controls.clear();
+    controls_.clear();
     delete impl_->window;
 }
 
@@ -101,7 +101,7 @@ void TForm::SetText(std::string_view text) {
 void TForm::Refresh() {
     impl_->erase();
     // One paint of the whole window, once the press is over: anything sooner would only show
-    // the empty field for a moment before the new drawing.
+    // the empty field for a moment before the new drawing, which goes to the surface first.
     impl_->window->update();
 }
 
@@ -125,18 +125,12 @@ void TForm::SetFont(const TFont& font) {
     impl_->canvas.GetFont() = font;
 }
 
-void TForm::adopt(std::unique_ptr<TWidgetControl> control) {
-    impl_->controls.push_back(std::move(control));
-}
-
-void TForm::Show() {
-    // Chain the focusable controls in their tab order; the first one takes the focus.
-    const std::vector<TWidgetControl*> order = inTabOrder(impl_->controls);
-    for (std::size_t i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(widgetOf(*order[i - 1]), widgetOf(*order[i]));
+// Qt's window keeps the control that had the focus when it was deactivated, and gives it back
+// itself when it is active again.
+void TForm::showWindow(const std::vector<TWidgetControl*>& tabOrder) {
+    for (std::size_t i = 1; i < tabOrder.size(); ++i)
+        QWidget::setTabOrder(widgetOf(*tabOrder[i - 1]), widgetOf(*tabOrder[i]));
     impl_->window->show();
-    if (!order.empty())
-        widgetOf(*order.front())->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace vcl

@@ -81,6 +81,12 @@ QPushButton* newButton(TForm& owner) {
     return b;
 }
 
+// A label with a name of its own has its current text for a description.
+void describe(QLabel* l) {
+    if (!l->accessibleName().isEmpty())
+        l->setAccessibleDescription(l->text());
+}
+
 std::unique_ptr<TWidgetControl::Native> nativeFor(QWidget* widget) {
     return std::make_unique<TWidgetControl::Native>(TWidgetControl::Native{widget});
 }
@@ -108,16 +114,19 @@ void TWidgetControl::Refresh() {
     widgetOf(*this)->repaint();
 }
 
+void TWidgetControl::SetFocus() {
+    widgetOf(*this)->setFocus(Qt::OtherFocusReason);
+}
+
 TLabel::TLabel(TForm& owner) : TWidgetControl(nativeFor(newLabel(owner))) {}
 
 std::string TLabel::GetText() const {
     return toUtf8(label(widgetOf(*this))->text());
 }
 
-void TLabel::SetText(std::string_view text) {
+void TLabel::showText(std::string_view text) {
     label(widgetOf(*this))->setText(toQString(text));
-    adjustBounds();
-    describe();
+    describe(label(widgetOf(*this)));
 }
 
 void TLabel::SetFocusControl(TWidgetControl* control) {
@@ -126,34 +135,16 @@ void TLabel::SetFocusControl(TWidgetControl* control) {
 
 void TLabel::SetAccessibleName(std::string_view name) {
     widgetOf(*this)->setAccessibleName(toQString(name));
-    describe();
+    describe(label(widgetOf(*this)));
 }
 
-void TLabel::describe() {
-    if (!widgetOf(*this)->accessibleName().isEmpty())
-        widgetOf(*this)->setAccessibleDescription(label(widgetOf(*this))->text());
-}
-
-void TLabel::SetBounds(int left, int top, int width, int height) {
-    designed_ = {left, top, left + width, top + height};
-    adjustBounds();
-}
-
-void TLabel::SetFont(const TFont& font) {
+void TLabel::showFont(const TFont& font) {
     widgetOf(*this)->setFont(toQFont(font));
-    adjustBounds();
 }
 
-void TLabel::adjustBounds() {
-    const QString text = label(widgetOf(*this))->text();
-    if (text.isEmpty()) {
-        TWidgetControl::SetBounds(designed_.left, designed_.top, designed_.width(),
-                                  designed_.height());
-        return;
-    }
+Point TLabel::textExtent(std::string_view text) const {
     const QFontMetrics metrics(widgetOf(*this)->font());
-    TWidgetControl::SetBounds(designed_.left, designed_.top, metrics.horizontalAdvance(text),
-                              metrics.height());
+    return {metrics.horizontalAdvance(toQString(text)), metrics.height()};
 }
 
 TEdit::TEdit(TForm& owner) : TWidgetControl(nativeFor(newEdit(owner))) {}
@@ -166,13 +157,8 @@ void TEdit::SetText(std::string_view text) {
     edit(widgetOf(*this))->setText(toQString(text));
 }
 
-TButton::TButton(TForm& owner) : TWidgetControl(nativeFor(newButton(owner))) {
-    QObject::connect(button(widgetOf(*this)), &QPushButton::clicked, [this, &owner] {
-        owner.Dispatch([this] {
-            if (OnClick)
-                OnClick(this);
-        });
-    });
+TButton::TButton(TForm& owner) : TWidgetControl(nativeFor(newButton(owner))), owner_(owner) {
+    QObject::connect(button(widgetOf(*this)), &QPushButton::clicked, [this] { Click(); });
 }
 
 std::string TButton::GetText() const {

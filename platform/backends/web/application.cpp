@@ -4,13 +4,9 @@
 
 #include <emscripten/emscripten.h>
 
-#include <cstdio>
-
 namespace vcl {
 
 namespace {
-
-TApplication theApplication;
 
 void releaseForms(void* application) {
     static_cast<TApplication*>(application)->ReleaseForms();
@@ -28,8 +24,6 @@ void showLaterError(void* later) {
 
 } // namespace
 
-TApplication* Application = &theApplication;
-
 // The page keeps nothing for the application beyond its forms.
 struct TApplication::Impl {};
 
@@ -44,30 +38,28 @@ TApplication::~TApplication() {
 // The page is there from the start.
 void TApplication::Initialize() {}
 
-// The browser runs the event loop: Run shows the main form and returns, and the page goes on
-// calling the program back.
-void TApplication::Run() {
-    if (TForm* main = GetMainForm())
-        main->Show();
+// The browser runs the event loop, and must not be kept from it: the program's stack is given
+// up here, its runtime stays alive, and the page calls it back for every press. What follows
+// the loop in Run is done by endEventLoop instead.
+void TApplication::runEventLoop() {
+    emscripten_exit_with_live_runtime();
 }
 
-// The main form closing ends the program: the page says so, and the forms go once the event
-// that closed it is over.
-void TApplication::FormClosed(TForm& form) {
-    if (&form != GetMainForm())
-        return;
-    scatter_page_end(elementOf(form));
+// The program has ended: the page says so, and the forms go once the event that ended it is
+// over.
+void TApplication::endEventLoop() {
+    if (TForm* main = GetMainForm())
+        scatter_page_end(elementOf(*main));
     emscripten_async_call(releaseForms, this, 0);
 }
 
-// The box is modal over the page; the browser cannot wait for it, so the program goes on at
+void TApplication::disconnect() {}
+
+// The box is modal over the page. The browser cannot wait for it, so the program goes on at
 // once, as after any event, and the box holds the form until it is closed.
-void TApplication::showError(const std::string& message, bool) noexcept {
-    try {
-        scatter_page_show_error(title_.c_str(), boxText(message).c_str());
-    } catch (...) {
-        std::fputs("scatter: an error could not be shown\n", stderr);
-    }
+bool TApplication::showBox(const std::string& text, bool) {
+    scatter_page_show_error(programIdentity.name, text.c_str());
+    return true;
 }
 
 // The box comes once the event that failed is over and its drawing is on the page.

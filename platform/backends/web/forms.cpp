@@ -15,7 +15,6 @@ constexpr std::size_t mostParts = 128;
 TForm::Impl::Impl(TForm& owner) : form(owner), element(scatter_page_create(ScatterForm, 0)) {}
 
 TForm::Impl::~Impl() {
-    controls.clear();
     scatter_page_destroy(element);
 }
 
@@ -56,7 +55,10 @@ TForm::TForm() : impl_(std::make_unique<Impl>(*this)) {
     SetFont(TFont{});
 }
 
-TForm::~TForm() = default;
+// The controls go before the form's element.
+TForm::~TForm() {
+    controls_.clear();
+}
 
 TCanvas& TForm::GetCanvas() {
     return impl_->canvas;
@@ -107,13 +109,11 @@ void TForm::SetFont(const TFont& font) {
     impl_->canvas.GetFont() = font;
 }
 
-void TForm::adopt(std::unique_ptr<TWidgetControl> control) {
-    impl_->controls.push_back(std::move(control));
-}
-
-void TForm::Show() {
+// The page's order is its tab order: the controls that take the focus go to the end of the
+// form in that order.
+void TForm::showWindow(const std::vector<TWidgetControl*>& tabOrder) {
     std::vector<int> order;
-    for (TWidgetControl* control : inTabOrder(impl_->controls))
+    for (TWidgetControl* control : tabOrder)
         order.push_back(NativeAccess::native(*control).element);
     impl_->flush();
     scatter_page_show(impl_->element, order.data(), static_cast<int>(order.size()));

@@ -52,7 +52,6 @@ struct TForm::Impl {
     bool erased = false;
     std::vector<Rect> dirty;
     bool closed = false;
-    std::vector<std::unique_ptr<TWidgetControl>> controls;
 };
 
 struct NativeAccess {

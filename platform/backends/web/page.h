@@ -22,6 +22,7 @@ void scatter_page_set_name(int element, const char* name);
 void scatter_page_set_label_for(int label, int control);
 void scatter_page_set_description(int element, const char* name, const char* description);
 void scatter_page_show(int form, const int* order, int count);
+void scatter_page_focus(int element);
 void scatter_page_blit(int form, const std::uint32_t* pixels, int stride, int left, int top,
                        int width, int height);
 void scatter_page_fill(int form, std::uint32_t rgb);

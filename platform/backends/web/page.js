@@ -182,7 +182,7 @@ mergeInto(LibraryManager.library, {
   },
 
   // Puts the focusable controls in their tab order at the end of the form (the page's order is
-  // its tab order), shows the form and gives the first of them the focus.
+  // its tab order) and shows the form.
   scatter_page_show__deps: ['$scatterPage'],
   scatter_page_show: function (form, order, count) {
     var element = scatterPage.elements[form];
@@ -199,7 +199,6 @@ mergeInto(LibraryManager.library, {
         other.tabIndex = -1;
     }
     element.hidden = false;
-    if (count > 0) scatterPage.elements[HEAP32[order >> 2]].focus();
     // Lets the page (and a test) know when the first frame with the form has been drawn.
     requestAnimationFrame(function () {
       setTimeout(function () {
@@ -207,6 +206,11 @@ mergeInto(LibraryManager.library, {
         document.dispatchEvent(new Event('scatter-shown'));
       }, 0);
     });
+  },
+
+  scatter_page_focus__deps: ['$scatterPage'],
+  scatter_page_focus: function (id) {
+    scatterPage.elements[id].focus();
   },
 
   // Copies a part of the surface (0xFFRRGGBB a pixel) onto the form's canvas.

@@ -15,6 +15,13 @@ std::map<int, TWidgetControl::Native*>& clickable() {
     return buttons;
 }
 
+// A label with a name of its own is told its current text as its description.
+void describe(const TWidgetControl::Native& label) {
+    if (!label.accessibleName.empty())
+        scatter_page_set_description(label.element, label.accessibleName.c_str(),
+                                     textOf(label.element).c_str());
+}
+
 std::unique_ptr<TWidgetControl::Native> nativeFor(ScatterElementKind kind, TForm& owner) {
     return std::make_unique<TWidgetControl::Native>(kind, elementOf(owner));
 }
@@ -56,6 +63,10 @@ void TWidgetControl::SetName(std::string_view name) {
 // The page paints its elements itself, as soon as the press is over.
 void TWidgetControl::Refresh() {}
 
+void TWidgetControl::SetFocus() {
+    scatter_page_focus(native_->element);
+}
+
 TLabel::TLabel(TForm& owner) : TWidgetControl(nativeFor(ScatterLabel, owner)) {
     NativeAccess::native(*this).font = NativeAccess::impl(owner).font;
 }
@@ -64,10 +75,9 @@ std::string TLabel::GetText() const {
     return textOf(NativeAccess::native(*this).element);
 }
 
-void TLabel::SetText(std::string_view text) {
+void TLabel::showText(std::string_view text) {
     scatter_page_set_text(NativeAccess::native(*this).element, std::string(text).c_str());
-    adjustBounds();
-    describe();
+    describe(NativeAccess::native(*this));
 }
 
 void TLabel::SetFocusControl(TWidgetControl* control) {
@@ -77,42 +87,22 @@ void TLabel::SetFocusControl(TWidgetControl* control) {
 
 void TLabel::SetAccessibleName(std::string_view name) {
     NativeAccess::native(*this).accessibleName = name;
-    describe();
+    describe(NativeAccess::native(*this));
 }
 
-void TLabel::describe() {
-    const Native& native = NativeAccess::native(*this);
-    if (!native.accessibleName.empty())
-        scatter_page_set_description(native.element, native.accessibleName.c_str(),
-                                     GetText().c_str());
-}
-
-void TLabel::SetBounds(int left, int top, int width, int height) {
-    designed_ = {left, top, left + width, top + height};
-    adjustBounds();
-}
-
-void TLabel::SetFont(const TFont& font) {
+void TLabel::showFont(const TFont& font) {
     Native& native = NativeAccess::native(*this);
     native.font = font;
-    native.ownFont = true;
     scatter_page_set_font(native.element, familiesFor(font.GetName()).c_str(),
                           std::max(1, font.pixelSize()));
-    adjustBounds();
 }
 
-void TLabel::adjustBounds() {
-    const std::string text = GetText();
-    if (text.empty()) {
-        TWidgetControl::SetBounds(designed_.left, designed_.top, designed_.width(),
-                                  designed_.height());
-        return;
-    }
+Point TLabel::textExtent(std::string_view text) const {
     const TFont& font = NativeAccess::native(*this).font;
     int size[2] = {};
     scatter_page_measure(familiesFor(font.GetName()).c_str(), std::max(1, font.pixelSize()),
-                         text.c_str(), size);
-    TWidgetControl::SetBounds(designed_.left, designed_.top, size[0], size[1]);
+                         std::string(text).c_str(), size);
+    return {size[0], size[1]};
 }
 
 TEdit::TEdit(TForm& owner) : TWidgetControl(nativeFor(ScatterEdit, owner)) {}
@@ -125,16 +115,13 @@ void TEdit::SetText(std::string_view text) {
     scatter_page_set_text(NativeAccess::native(*this).element, std::string(text).c_str());
 }
 
-TButton::TButton(TForm& owner) : TWidgetControl(nativeFor(ScatterButton, owner)) {
+TButton::TButton(TForm& owner) : TWidgetControl(nativeFor(ScatterButton, owner)), owner_(owner) {
     Native& native = NativeAccess::native(*this);
-    native.onClick = [this, &owner] {
-        TForm::Impl& form = NativeAccess::impl(owner);
+    native.onClick = [this] {
+        TForm::Impl& form = NativeAccess::impl(owner_);
         if (form.closed)
             return;
-        owner.Dispatch([this] {
-            if (OnClick)
-                OnClick(this);
-        });
+        Click();
         form.flush();
     };
     clickable()[native.element] = &native;

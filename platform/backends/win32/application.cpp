@@ -3,17 +3,7 @@
 #include "native.h"
 #include "utf16.h"
 
-#include <cstdio>
-
 namespace vcl {
-
-namespace {
-
-TApplication theApplication;
-
-} // namespace
-
-TApplication* Application = &theApplication;
 
 // Win32 keeps nothing for the application beyond its forms.
 struct TApplication::Impl {};
@@ -25,14 +15,10 @@ TApplication::~TApplication() = default;
 // The desktop is there from the start; the form's window class is made with the first form.
 void TApplication::Initialize() {}
 
-void TApplication::Run() {
-    TForm* main = GetMainForm();
-    if (!main)
-        return;
-    main->Show();
+void TApplication::runEventLoop() {
     // The dialog manager reads the keys first, so that Tab, Space and Enter move and press
     // as in any dialog of the system.
-    const HWND dialog = windowOf(*main);
+    const HWND dialog = windowOf(*GetMainForm());
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (IsDialogMessageW(dialog, &message))
@@ -40,28 +26,20 @@ void TApplication::Run() {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-    ReleaseForms();
 }
 
-void TApplication::FormClosed(TForm& form) {
-    if (&form == GetMainForm())
-        PostQuitMessage(0);
+void TApplication::endEventLoop() {
+    PostQuitMessage(0);
 }
+
+void TApplication::disconnect() {}
 
 // The system's message box always waits for OK, holding the form it belongs to.
-void TApplication::showError(const std::string& message, bool) noexcept {
-    try {
-        TForm* main = GetMainForm();
-        const HWND owner = main ? windowOf(*main) : nullptr;
-        const std::wstring text = toUtf16(boxText(message));
-        const std::wstring title = toUtf16(title_);
-        if (MessageBoxW(owner, text.c_str(), title.c_str(), MB_OK | MB_ICONERROR) == 0)
-            std::fputs("scatter: an error could not be shown\n", stderr);
-    } catch (...) {
-        // The error display itself failed (most likely out of memory): the console is all
-        // that is left, and the program goes on.
-        std::fputs("scatter: an error could not be shown\n", stderr);
-    }
+bool TApplication::showBox(const std::string& text, bool) {
+    TForm* main = GetMainForm();
+    const HWND owner = main ? windowOf(*main) : nullptr;
+    const std::wstring title = toUtf16(programIdentity.name);
+    return MessageBoxW(owner, toUtf16(text).c_str(), title.c_str(), MB_OK | MB_ICONERROR) != 0;
 }
 
 // The work that failed has unwound by now; the box comes up at once, before the next message.

@@ -1,9 +1,9 @@
-#include "form_window.h"
+#include "form_state.h"
 
 #include "fonts.h"
-#include "resources.h"
 #include "utf16.h"
 
+#include "platform/application.h"
 #include "platform/sysutils.h"
 
 #include <cstdio>
@@ -23,8 +23,8 @@ HINSTANCE instance() {
 }
 
 HICON programIcon(int size) {
-    return static_cast<HICON>(
-        LoadImageW(instance(), MAKEINTRESOURCEW(SCATTER_ICON), IMAGE_ICON, size, size, 0));
+    return static_cast<HICON>(LoadImageW(instance(), MAKEINTRESOURCEW(programIdentity.iconResource),
+                                         IMAGE_ICON, size, size, 0));
 }
 
 LRESULT CALLBACK formProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -35,8 +35,12 @@ LRESULT CALLBACK formProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(impl));
     }
     auto* impl = reinterpret_cast<TForm::Impl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (message == WM_NCDESTROY)
+    if (message == WM_NCDESTROY && impl) {
+        // The window is gone: the form lets go of it.
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        impl->window = nullptr;
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
     if (!impl)
         return DefWindowProcW(window, message, wParam, lParam);
     // Nothing may unwind through the system's frames; the handlers' own errors are caught
@@ -44,7 +48,8 @@ LRESULT CALLBACK formProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
     try {
         return impl->handle(message, wParam, lParam);
     } catch (...) {
-        std::fputs("scatter: an error escaped a message of the window\n", stderr);
+        std::fprintf(stderr, "%s: an error escaped a message of the window\n",
+                     programIdentity.name);
         return DefWindowProcW(window, message, wParam, lParam);
     }
 }
@@ -76,6 +81,14 @@ TWidgetControl::Native* nativeOf(HWND child) {
     return reinterpret_cast<TWidgetControl::Native*>(GetWindowLongPtrW(child, GWLP_USERDATA));
 }
 
+// The control whose window it is, if it is one of the form's.
+TWidgetControl* controlOf(HWND form, HWND child) {
+    if (!isOurChild(form, child))
+        return nullptr;
+    const TWidgetControl::Native* native = nativeOf(child);
+    return native ? native->control : nullptr;
+}
+
 bool isPushButton(HWND window) {
     return (SendMessageW(window, WM_GETDLGCODE, 0, 0) &
             (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
@@ -101,9 +114,14 @@ TForm::Impl::Impl(TForm& owner) : form(owner) {
     canvas = std::make_unique<GdiCanvas>(window);
 }
 
-HFONT TForm::Impl::fontOf(const TWidgetControl& control) const {
-    const OwnedFont& own = NativeAccess::native(control).font;
-    return own ? own.get() : gdiFont.get();
+void TForm::Impl::giveFocusBack() {
+    const HWND focused = GetFocus();
+    if ((focused != window && focused != nullptr) || IsIconic(window) ||
+        GetActiveWindow() != window)
+        return;
+    if (TWidgetControl* control = form.FocusOnReturn();
+        control && IsWindowEnabled(windowOf(*control)))
+        control->SetFocus();
 }
 
 LRESULT TForm::Impl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -111,8 +129,8 @@ LRESULT TForm::Impl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND: {
         const HWND child = reinterpret_cast<HWND>(lParam);
         if (HIWORD(wParam) == BN_CLICKED && isOurChild(window, child)) {
-            if (auto* native = nativeOf(child); native && native->onClick)
-                native->onClick();
+            if (auto* button = dynamic_cast<TButton*>(controlOf(window, child)))
+                button->Click();
             return 0;
         }
         break;
@@ -136,17 +154,40 @@ LRESULT TForm::Impl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         FillRect(reinterpret_cast<HDC>(wParam), &client, background);
         return 1;
     }
+    // The form's own window never keeps the focus: whichever way the form comes back, the
+    // control that had the focus when it went takes it again.
     case WM_ACTIVATE:
-        if (LOWORD(wParam) == WA_INACTIVE && isOurChild(window, GetFocus()))
-            focus = GetFocus();
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            form.FocusLeaving(controlOf(window, GetFocus()));
+            break;
+        }
+        DefWindowProcW(window, message, wParam, lParam);
+        giveFocusBack();
+        return 0;
+    case WM_SYSCOMMAND:
+        // Minimising takes the focus away before any WM_ACTIVATE tells of it.
+        if ((wParam & 0xFFF0) == SC_MINIMIZE)
+            form.FocusLeaving(controlOf(window, GetFocus()));
         break;
     case WM_SETFOCUS:
-        if (isOurChild(window, focus) && IsWindowEnabled(focus))
-            SetFocus(focus);
+        giveFocusBack();
         return 0;
+    case WM_SIZE:
+    case WM_NCLBUTTONDOWN:
+    case WM_LBUTTONDOWN: {
+        // A restore, or a click on the frame or the field, when the form itself has the focus.
+        const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
+        giveFocusBack();
+        return result;
+    }
     case WM_CLOSE:
         ShowWindow(window, SW_HIDE);
         if (form.OnClosed)
+            form.OnClosed(form);
+        return 0;
+    case WM_DESTROY:
+        // Destroyed other than by the form itself: the window is gone, so the form is closed.
+        if (!destroying && form.OnClosed)
             form.OnClosed(form);
         return 0;
     default:
@@ -162,8 +203,9 @@ TForm::TForm() : impl_(std::make_unique<Impl>(*this)) {
 
 TForm::~TForm() {
     // The window takes its controls' windows with it; the controls' fonts go after them.
+    impl_->destroying = true;
     DestroyWindow(impl_->window);
-    impl_->controls.clear();
+    controls_.clear();
 }
 
 TCanvas& TForm::GetCanvas() {
@@ -214,36 +256,26 @@ void TForm::SetFont(const TFont& font) {
         throw Exception("The font " + font.GetName() + " could not be made.");
     impl_->gdiFont = std::move(made);
     impl_->canvas->GetFont() = font;
-    for (const auto& control : impl_->controls)
+    for (const auto& control : controls_)
         if (!NativeAccess::native(*control).font)
             SendMessageW(windowOf(*control), WM_SETFONT,
                          reinterpret_cast<WPARAM>(impl_->gdiFont.get()), TRUE);
 }
 
-void TForm::adopt(std::unique_ptr<TWidgetControl> control) {
-    SendMessageW(windowOf(*control), WM_SETFONT, reinterpret_cast<WPARAM>(impl_->fontOf(*control)),
-                 FALSE);
-    impl_->controls.push_back(std::move(control));
-}
-
-void TForm::Show() {
-    // The dialog keys walk the children in their order: the focusable controls go first, in
-    // their tab order, each after its caption.
-    const std::vector<TWidgetControl*> order = inTabOrder(impl_->controls);
+// The dialog keys walk the children in their order: the focusable controls go first, in their
+// tab order, each after its caption.
+void TForm::showWindow(const std::vector<TWidgetControl*>& tabOrder) {
     HWND previous = HWND_TOP;
-    for (TWidgetControl* control : order) {
-        for (const auto& caption : impl_->controls)
+    for (TWidgetControl* control : tabOrder) {
+        for (const auto& caption : controls_)
             if (NativeAccess::native(*caption).focusControl == control)
                 placeAfter(windowOf(*caption), previous);
         const HWND window = windowOf(*control);
         SetWindowLongPtrW(window, GWL_STYLE, GetWindowLongPtrW(window, GWL_STYLE) | WS_TABSTOP);
         placeAfter(window, previous);
     }
-    impl_->focus = order.empty() ? nullptr : windowOf(*order.front());
     ShowWindow(impl_->window, SW_SHOWNORMAL);
     UpdateWindow(impl_->window);
-    if (impl_->focus)
-        SetFocus(impl_->focus);
 }
 
 } // namespace vcl

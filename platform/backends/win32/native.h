@@ -6,7 +6,6 @@
 #include "platform/stdctrls.h"
 #include "win32.h"
 
-#include <functional>
 #include <memory>
 #include <type_traits>
 
@@ -21,10 +20,10 @@ using OwnedBrush = std::unique_ptr<std::remove_pointer_t<HBRUSH>, DeleteGdiObjec
 // A child window of the form's window, which destroys it.
 struct TWidgetControl::Native {
     HWND window = nullptr;
+    // The control this window stands behind, which the window's messages go to.
+    TWidgetControl* control = nullptr;
     // A font of the control's own; without one it shows the form's.
     OwnedFont font;
-    // What a button does when clicked.
-    std::function<void()> onClick;
     // The control a label is the caption of: it stands just before that control among the
     // form's children, where assistive tools look for an entry's name.
     TWidgetControl* focusControl = nullptr;

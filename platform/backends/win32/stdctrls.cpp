@@ -1,4 +1,4 @@
-#include "form_window.h"
+#include "form_state.h"
 
 #include "fonts.h"
 #include "utf16.h"
@@ -22,6 +22,7 @@ std::unique_ptr<TWidgetControl::Native> newNative(TForm& owner, const wchar_t* w
     if (!native->window)
         throw Exception("A control of the window could not be made.");
     SetWindowLongPtrW(native->window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(native.get()));
+    SendMessageW(native->window, WM_SETFONT, reinterpret_cast<WPARAM>(form.gdiFont.get()), FALSE);
     return native;
 }
 
@@ -48,7 +49,9 @@ SIZE extentOf(HWND window, HFONT font, const std::wstring& text) {
 
 } // namespace
 
-TWidgetControl::TWidgetControl(std::unique_ptr<Native> native) : native_(std::move(native)) {}
+TWidgetControl::TWidgetControl(std::unique_ptr<Native> native) : native_(std::move(native)) {
+    native_->control = this;
+}
 
 // The window itself goes with the form's.
 TWidgetControl::~TWidgetControl() = default;
@@ -71,6 +74,10 @@ void TWidgetControl::Refresh() {
     RedrawWindow(windowOf(*this), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
+void TWidgetControl::SetFocus() {
+    ::SetFocus(windowOf(*this));
+}
+
 TLabel::TLabel(TForm& owner)
     : TWidgetControl(newNative(owner, L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX)) {}
 
@@ -78,9 +85,8 @@ std::string TLabel::GetText() const {
     return textOf(windowOf(*this));
 }
 
-void TLabel::SetText(std::string_view text) {
+void TLabel::showText(std::string_view text) {
     setTextOf(windowOf(*this), text);
-    adjustBounds();
 }
 
 void TLabel::SetFocusControl(TWidgetControl* control) {
@@ -90,32 +96,20 @@ void TLabel::SetFocusControl(TWidgetControl* control) {
 // The system's assistive tools name a label by its text, and an entry by the label before it.
 void TLabel::SetAccessibleName(std::string_view) {}
 
-void TLabel::SetBounds(int left, int top, int width, int height) {
-    designed_ = {left, top, left + width, top + height};
-    adjustBounds();
-}
-
-void TLabel::SetFont(const TFont& font) {
+void TLabel::showFont(const TFont& font) {
     OwnedFont made(createFont(font));
     if (!made)
         throw Exception("The font " + font.GetName() + " could not be made.");
     Native& native = NativeAccess::native(*this);
     native.font = std::move(made);
     SendMessageW(native.window, WM_SETFONT, reinterpret_cast<WPARAM>(native.font.get()), TRUE);
-    adjustBounds();
 }
 
-void TLabel::adjustBounds() {
+Point TLabel::textExtent(std::string_view text) const {
     const HWND window = windowOf(*this);
-    const std::wstring text = toUtf16(GetText());
-    if (text.empty()) {
-        TWidgetControl::SetBounds(designed_.left, designed_.top, designed_.width(),
-                                  designed_.height());
-        return;
-    }
     const auto font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
-    const SIZE size = extentOf(window, font, text);
-    TWidgetControl::SetBounds(designed_.left, designed_.top, size.cx, size.cy);
+    const SIZE size = extentOf(window, font, toUtf16(text));
+    return {size.cx, size.cy};
 }
 
 TEdit::TEdit(TForm& owner)
@@ -129,14 +123,8 @@ void TEdit::SetText(std::string_view text) {
     setTextOf(windowOf(*this), text);
 }
 
-TButton::TButton(TForm& owner) : TWidgetControl(newNative(owner, L"BUTTON", BS_PUSHBUTTON)) {
-    NativeAccess::native(*this).onClick = [this, &owner] {
-        owner.Dispatch([this] {
-            if (OnClick)
-                OnClick(this);
-        });
-    };
-}
+TButton::TButton(TForm& owner)
+    : TWidgetControl(newNative(owner, L"BUTTON", BS_PUSHBUTTON)), owner_(owner) {}
 
 std::string TButton::GetText() const {
     return textOf(windowOf(*this));

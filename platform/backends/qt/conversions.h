@@ -1,8 +1,8 @@
 #pragma once
 
-// Conversions between the layer's types and Qt's, for the layer's own .cpp files.
+// Conversions between the layer's types and Qt's, for the backend's own files.
 
-#include "platform/raster/raster_canvas.h"
+#include "platform/raster/colour.h"
 
 #include <QColor>
 #include <QFont>
@@ -23,13 +23,5 @@ namespace vcl {
 [[nodiscard]] inline std::string toUtf8(const QString& s) {
     return s.toStdString();
 }
-
-// Text for a canvas, drawn by Qt into the surface's own pixels: pure colour, no smoothing,
-// as the classic canvas does it.
-class QtTextPainter final : public TextPainter {
-  public:
-    Rect paint(Surface& surface, Point topLeft, std::string_view text, const TFont& font,
-               const TBrush& brush) override;
-};
 
 } // namespace vcl

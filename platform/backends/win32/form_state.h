@@ -1,13 +1,12 @@
 #pragma once
 
-// The form's side of the Win32 backend: its top-level window and what the window shows, for
-// the backend's own files.
+// What the Win32 backend keeps for a form: the handle of its top-level window, its colour,
+// brush, font and canvas, for the backend's own files.
 
 #include "gdi_canvas.h"
 #include "native.h"
 
 #include <memory>
-#include <vector>
 
 namespace vcl {
 
@@ -20,7 +19,8 @@ struct TForm::Impl {
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     // The identifier of the next control made on the form.
     int nextControlId() { return controlId++; }
-    [[nodiscard]] HFONT fontOf(const TWidgetControl& control) const;
+    // Gives the focus back to the control that had it, if the form's own window has it now.
+    void giveFocusBack();
 
     TForm& form;
     HWND window = nullptr;
@@ -30,10 +30,8 @@ struct TForm::Impl {
     OwnedBrush ownBackground;
     OwnedFont gdiFont;
     std::unique_ptr<GdiCanvas> canvas;
-    std::vector<std::unique_ptr<TWidgetControl>> controls;
-    // The control that has the focus while the window is active, and takes it back when the
-    // window is active again.
-    HWND focus = nullptr;
+    // Set while the form takes its own window down.
+    bool destroying = false;
     int controlId = 100; // Clear of IDOK and IDCANCEL, which the dialog keys send.
 };
 

@@ -1,0 +1,119 @@
+// The rules of the layer's form and controls, on whichever window system the build has: the
+// same test for every backend, since the rules are written once.
+
+#include "platform/application.h"
+#include "platform/forms.h"
+#include "platform/stdctrls.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace vcl {
+
+void PrintTo(const Rect& r, std::ostream* out) {
+    *out << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
+}
+
+} // namespace vcl
+
+namespace {
+
+using vcl::Rect;
+
+class LayerTest : public ::testing::Test {
+  protected:
+    vcl::TForm form;
+};
+
+TEST_F(LayerTest, AnEmptyLabelKeepsItsDesignedBoxAndAnyOtherFitsItsText) {
+    vcl::TLabel* label = form.CreateControl<vcl::TLabel>();
+    const Rect designed{10, 20, 10 + 200, 20 + 40};
+    label->SetBounds(10, 20, 200, 40);
+    EXPECT_EQ(label->GetBounds(), designed) << "empty, before any text";
+
+    label->SetText("ok");
+    const Rect shortText = label->GetBounds();
+    label->SetText("ok ok ok");
+    const Rect longText = label->GetBounds();
+    for (const Rect& fitted : {shortText, longText}) {
+        EXPECT_EQ(fitted.left, designed.left);
+        EXPECT_EQ(fitted.top, designed.top);
+        EXPECT_GT(fitted.width(), 0);
+        EXPECT_GT(fitted.height(), 0);
+        EXPECT_NE(fitted, designed) << "a text of its own sets the size";
+    }
+    EXPECT_GT(longText.width(), 2 * shortText.width()) << "a longer text, a wider label";
+    EXPECT_EQ(longText.height(), shortText.height());
+
+    label->SetFont(vcl::TFont("MS Sans Serif", -33, vcl::clWindowText));
+    const Rect largerFont = label->GetBounds();
+    EXPECT_GT(largerFont.height(), 2 * longText.height()) << "a larger font, a taller label";
+    EXPECT_GT(largerFont.width(), 2 * longText.width());
+
+    label->SetBounds(30, 40, 5, 5);
+    EXPECT_EQ(label->GetBounds(), (Rect{30, 40, 30 + largerFont.width(), 40 + largerFont.height()}))
+        << "a new box moves the label, and the text still sets its size";
+
+    label->SetText("");
+    EXPECT_EQ(label->GetBounds(), (Rect{30, 40, 35, 45})) << "emptied, the designed box again";
+}
+
+TEST_F(LayerTest, AClickRunsOnClickAsTheWorkOfAnEventOfItsForm) {
+    std::vector<std::string> seen;
+    form.dispatcher = [&seen](const std::function<void()>& work) {
+        seen.push_back("dispatched");
+        try {
+            work();
+        } catch (const std::exception& error) {
+            seen.push_back(std::string("caught ") + error.what());
+        }
+    };
+    vcl::TButton* button = form.CreateControl<vcl::TButton>();
+    button->Click();
+    EXPECT_EQ(seen, (std::vector<std::string>{"dispatched"})) << "without OnClick, nothing else";
+
+    seen.clear();
+    vcl::TObject* sender = nullptr;
+    button->OnClick = [&](vcl::TObject* from) {
+        sender = from;
+        seen.push_back("clicked");
+        throw std::runtime_error("from the handler");
+    };
+    button->Click();
+    EXPECT_EQ(sender, button);
+    EXPECT_EQ(seen, (std::vector<std::string>{"dispatched", "clicked", "caught from the handler"}));
+}
+
+TEST_F(LayerTest, TheFocusComesBackToTheControlThatHadItWhenTheFormLostIt) {
+    vcl::TEdit* notInTabOrder = form.CreateControl<vcl::TEdit>();
+    vcl::TEdit* second = form.CreateControl<vcl::TEdit>();
+    second->SetTabOrder(1);
+    vcl::TButton* first = form.CreateControl<vcl::TButton>();
+    first->SetTabOrder(0);
+    vcl::TForm other;
+    vcl::TEdit* elsewhere = other.CreateControl<vcl::TEdit>();
+
+    EXPECT_EQ(form.FocusOnReturn(), nullptr) << "before it is shown";
+    form.Show();
+    EXPECT_EQ(form.FocusOnReturn(), first) << "at first, the first in tab order";
+    form.FocusLeaving(second);
+    EXPECT_EQ(form.FocusOnReturn(), second);
+    form.FocusLeaving(notInTabOrder);
+    EXPECT_EQ(form.FocusOnReturn(), notInTabOrder) << "any control of the form";
+    form.FocusLeaving(nullptr);
+    form.FocusLeaving(elsewhere);
+    EXPECT_EQ(form.FocusOnReturn(), notInTabOrder) << "no control of its own: the last one stays";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    vcl::Application->Initialize();
+    return RUN_ALL_TESTS();
+}
