@@ -28,21 +28,8 @@ chmod 700 "$runtime"
 XDG_RUNTIME_DIR=$runtime "$linux" >"$shots/linux.log" 2>&1 &
 program=$!
 wait_for_window || fail "the Linux build's window did not appear"
-enter "${rectangles_field[@]}" 40
-click "${start_rectangles[@]}"
-enter "${points_field[@]}" 5
-click "${start_points[@]}"
-click "${run_button[@]}"
-shot linux-joined
-enter "${rectangles_field[@]}" 29
-click "${start_rectangles[@]}"
-enter "${rectangles_field[@]}" abc
-click "${start_rectangles[@]}"
-check_error_box linux-error-box
-enter "${rectangles_field[@]}" 30
-click "${start_rectangles[@]}"
-click "${run_button[@]}"
-shot linux-black
+first_presses linux
+rest_of_the_presses linux
 click "${end_button[@]}"
 wait_for_exit "$program"
 program=
