@@ -60,7 +60,11 @@ deb="$out/scatter_${version}_${arch}.deb"
 [ -f "$deb" ] || { echo "dpkg-buildpackage made no $deb" >&2; exit 1; }
 
 echo "lintian:"
-lintian --info --display-info --show-overrides --fail-on error,warning "$out/scatter_${version}_${arch}.changes"
+# Lintian leaves some of its scratch files in the temporary folder: it gets one under build/deb/.
+mkdir -p "$out/tmp"
+TMPDIR=$root/$out/tmp lintian --info --display-info --show-overrides --fail-on error,warning \
+    "$out/scatter_${version}_${arch}.changes"
+rm -rf "$out/tmp"
 
 id=io.github.scatter.Scatter
 contents=$(dpkg-deb --contents "$deb" | awk '{print $NF}' | sed 's|^\./|/|')
