@@ -3,7 +3,8 @@
 #   scripts/build-deb.sh
 # The build runs in a copy of the sources under build/deb/, so the working tree stays as it
 # was; the package lands in build/deb/ (its name is printed last). Lintian must report no
-# error and no warning, and the package must hold what a desktop looks for.
+# error and no warning, the package must hold what a desktop looks for, and what it depends on
+# must bring a font with every glyph of the captions.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -16,7 +17,14 @@ build_depends() {
         | sed 's/^debhelper-compat$/debhelper/'
 }
 mapfile -t build_packages < <(build_depends)
-ensure_packages build-essential dpkg-dev fakeroot lintian "${build_packages[@]}"
+# The fonts the package depends on, installed here too so that their glyphs can be checked.
+font_depends() {
+    sed -n '/^Depends:/,/^[^ ]/{s/^Depends://;/^[^ ]/d;p}' debian/control \
+        | tr ',|' '\n\n' | sed 's/(.*)//;s/[[:space:]]//g' | grep '^fonts-' || true
+}
+mapfile -t font_packages < <(font_depends)
+ensure_packages build-essential dpkg-dev fakeroot lintian fontconfig "${build_packages[@]}" \
+    "${font_packages[@]}"
 
 version=$(dpkg-parsechangelog -S Version)
 project_version=$(sed -n 's/^project(scatter VERSION \([^ ]*\) .*/\1/p' CMakeLists.txt)
@@ -52,7 +60,11 @@ deb="$out/scatter_${version}_${arch}.deb"
 [ -f "$deb" ] || { echo "dpkg-buildpackage made no $deb" >&2; exit 1; }
 
 echo "lintian:"
-lintian --info --display-info --show-overrides --fail-on error,warning "$out/scatter_${version}_${arch}.changes"
+# Lintian leaves some of its scratch files in the temporary folder: it gets one under build/deb/.
+mkdir -p "$out/tmp"
+TMPDIR=$root/$out/tmp lintian --info --display-info --show-overrides --fail-on error,warning \
+    "$out/scatter_${version}_${arch}.changes"
+rm -rf "$out/tmp"
 
 id=$(. "$root/app/identity.env" && echo "$DESKTOP_ID")
 contents=$(dpkg-deb --contents "$deb" | awk '{print $NF}' | sed 's|^\./|/|')
@@ -60,4 +72,33 @@ for path in /usr/bin/scatter /usr/share/applications/$id.desktop /usr/share/meta
     /usr/share/icons/hicolor/scalable/apps/$id.svg /usr/share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256}/apps/$id.png; do
     grep -qx "$path" <<<"$contents" || { echo "the package lacks $path" >&2; exit 1; }
 done
+
+# The captions (ui/Unit1.cpp, field/field.h) must show on a system with just the package and
+# what it depends on: one of its dependencies must install, in every alternative, a font
+# with a glyph for each of their characters. The fonts here that have them all are asked of
+# fontconfig; each alternative's files are the ones dpkg lists for it.
+captions="矩形數30-50點數2-5錯誤"
+code_points=$(printf '%s' "$captions" | iconv -f utf-8 -t WCHAR_T | od -An -v -tx4 | xargs -n1 \
+    | sed 's/^0*//' | sort -u | tr '\n' ' ')
+mapfile -t showing < <(fc-list -f '%{file}\n' ":charset=$code_points" | sort -u)
+shows_captions() {
+    [ "${#showing[@]}" -gt 0 ] && dpkg -L "$1" 2>/dev/null | grep -qxFf <(printf '%s\n' "${showing[@]}")
+}
+shown_by=
+while read -r clause; do
+    all=yes
+    IFS='|' read -ra alternatives <<<"$clause"
+    for package in "${alternatives[@]}"; do
+        package=$(sed 's/(.*)//;s/:.*//;s/[[:space:]]//g' <<<"$package")
+        shows_captions "$package" || { all=; break; }
+    done
+    [ -n "$all" ] && shown_by=$(sed 's/^[[:space:]]*//' <<<"$clause") && break
+done < <(dpkg-deb -f "$deb" Depends | tr ',' '\n')
+if [ -z "$shown_by" ]; then
+    echo "no dependency of the package installs, in every alternative, a font with every" \
+        "caption glyph ($captions): the captions would show as boxes. Depends:" \
+        "$(dpkg-deb -f "$deb" Depends)" >&2
+    exit 1
+fi
+echo "the captions' glyphs come with $shown_by"
 echo "$deb"

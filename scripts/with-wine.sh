@@ -18,9 +18,23 @@ set -euo pipefail
 # so does its server: no Wine process is given one. The command keeps it.
 without_tmpdir() { env -u TMPDIR "$@"; }
 
+# The prefix's desktop takes the display of the program that starts it, and is kept while any
+# process of the prefix runs, and a little after: a program given a display right after one
+# given none (Wine's own set-up, a test without windows) finds a desktop with no display
+# driver, and can make no window ("nodrv_CreateWindow"). A program given a display waits until
+# the prefix is idle, so that it starts a desktop of its own (two seconds at most when the
+# prefix was just used; at once when it is idle).
+wait_until_idle() {
+    [ -n "${DISPLAY:-}" ] || return 0
+    timeout 60 env -u TMPDIR "$SCATTER_WINESERVER" -w 2>/dev/null || true
+}
+
 run() {
     case "$1" in
-    *.exe | *.EXE) exec env -u TMPDIR "$SCATTER_WINE" "$@" ;;
+    *.exe | *.EXE)
+        wait_until_idle
+        exec env -u TMPDIR "$SCATTER_WINE" "$@"
+        ;;
     *) exec "$@" ;;
     esac
 }
@@ -48,7 +62,7 @@ server=$(wine_file wineserver64 wineserver)
 [ -n "$server" ] || server=$(dirname "$SCATTER_WINE")/wineserver
 
 scratch=$(mktemp -d)
-export SCATTER_WINE SCATTER_WINE_PREFIX=$scratch/prefix
+export SCATTER_WINE SCATTER_WINESERVER=$server SCATTER_WINE_PREFIX=$scratch/prefix
 export WINEPREFIX=$SCATTER_WINE_PREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
 # Debian's Wine keeps its server's socket in a folder of its own, /tmp/wine-XXXXXX, which it
 # names in the prefix and leaves behind when the server ends.

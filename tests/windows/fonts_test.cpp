@@ -66,6 +66,13 @@ class FontOnDc {
                 absent += text[i];
         return absent;
     }
+    // The face and the character set the system picked for the font.
+    [[nodiscard]] std::wstring face() const {
+        wchar_t name[LF_FACESIZE] = {};
+        GetTextFaceW(dc_, LF_FACESIZE, name);
+        return name;
+    }
+    [[nodiscard]] int charset() const { return GetTextCharset(dc_); }
     [[nodiscard]] TEXTMETRICW metrics() const {
         TEXTMETRICW m{};
         GetTextMetricsW(dc_, &m);
@@ -91,6 +98,55 @@ TEST(FontTest, WithoutTheKaiFaceAnotherTraditionalFaceHasEveryGlyph) {
         return face != L"標楷體" && face != L"DFKai-SB" && vcl::systemHasFace(face);
     };
     EXPECT_EQ(FontOnDc(TFont("標楷體", -16, vcl::clBlack), lacksKai).missing(Captions), L"");
+}
+
+// Where the system has no face of any name the program knows, the name goes to the system's
+// font mapper, which must still pick a face with every caption glyph: the font asks for Big5.
+TEST(FontTest, WhereNoFaceOfItsNamesIsInstalledTheMapperPicksOneWithEveryGlyph) {
+    const FontOnDc kai(TFont("標楷體", -16, vcl::clBlack), [](std::wstring_view) { return false; });
+    EXPECT_EQ(kai.charset(), CHINESEBIG5_CHARSET) << "picked " << vcl::toUtf8(kai.face());
+    EXPECT_EQ(kai.missing(Captions), L"") << "picked " << vcl::toUtf8(kai.face());
+}
+
+// The same in a system where not even 標楷體 is mapped to a face, as the test prefix maps it:
+// this program again, in a process that starts with the mapping taken out of the registry.
+TEST(FontTest, TheMapperPicksAFaceWithEveryGlyphAlsoWhereNothingStandsInForTheKaiFace) {
+    const wchar_t* const replacements = L"Software\\Wine\\Fonts\\Replacements";
+    const wchar_t* const kai = L"標楷體";
+    HKEY key = nullptr;
+    std::wstring kept;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, replacements, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key) ==
+        ERROR_SUCCESS) {
+        wchar_t value[LF_FACESIZE] = {};
+        DWORD size = sizeof value;
+        if (RegQueryValueExW(key, kai, nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size) ==
+            ERROR_SUCCESS)
+            kept = value;
+        RegDeleteValueW(key, kai);
+    }
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring command = std::wstring(L"\"") + self +
+                           L"\" --gtest_filter=FontTest.WhereNoFaceOfItsNamesIsInstalled*";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION child{};
+    DWORD status = 1;
+    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                       &startup, &child)) {
+        WaitForSingleObject(child.hProcess, 60000);
+        GetExitCodeProcess(child.hProcess, &status);
+        CloseHandle(child.hThread);
+        CloseHandle(child.hProcess);
+    }
+    if (key) {
+        if (!kept.empty())
+            RegSetValueExW(key, kai, 0, REG_SZ, reinterpret_cast<const BYTE*>(kept.c_str()),
+                           static_cast<DWORD>((kept.size() + 1) * sizeof(wchar_t)));
+        RegCloseKey(key);
+    }
+    EXPECT_EQ(status, 0u) << "the caption font, with nothing standing in for 標楷體, lacks glyphs "
+                             "or Big5 (its run is above)";
 }
 
 TEST(FontTest, TheSansFontDrawsTheButtonsAndNumbers) {

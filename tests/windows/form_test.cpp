@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -203,6 +204,69 @@ TEST_F(FormTest, RefreshErasesTheDrawingAtOnceAndLeavesNothingToPaintLater) {
     Form1->Refresh();
     EXPECT_EQ(pixel(110, 105), GetSysColor(COLOR_BTNFACE));
     EXPECT_FALSE(GetUpdateRect(form(), nullptr, FALSE)) << "a paint is still to come";
+}
+
+// The GDI objects the process holds, by type. Wine's handle table answers a handle's bare index
+// (its low 16 bits) for any live object, so every index is asked; Windows does not, and there
+// the process's total from GetGuiResources (a stub under Wine) stands in.
+std::map<std::string, int> liveGdiObjects() {
+    static const std::map<DWORD, std::string> names = {
+        {OBJ_PEN, "pens"},         {OBJ_BRUSH, "brushes"}, {OBJ_DC, "DCs"},
+        {OBJ_MEMDC, "memory DCs"}, {OBJ_FONT, "fonts"},    {OBJ_BITMAP, "bitmaps"},
+        {OBJ_REGION, "regions"}};
+    std::map<std::string, int> live;
+    for (UINT_PTR index = 1; index < 0x10000; ++index)
+        if (const DWORD type = GetObjectType(reinterpret_cast<HGDIOBJ>(index)))
+            ++live[names.count(type) ? names.at(type) : "objects of type " + std::to_string(type)];
+    if (live.empty())
+        live["GDI objects"] = static_cast<int>(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS));
+    return live;
+}
+
+// "DCs 5 -> 105, ..." for each kind of object held more of after than before; "" for none.
+std::string grown(const std::map<std::string, int>& before,
+                  const std::map<std::string, int>& after) {
+    std::string grew;
+    for (const auto& [kind, count] : after) {
+        const int was = before.count(kind) ? before.at(kind) : 0;
+        if (count > was)
+            grew += (grew.empty() ? "" : ", ") + kind + " " + std::to_string(was) + " -> " +
+                    std::to_string(count);
+    }
+    return grew;
+}
+
+// A long session on the form's own canvas, which fetches the window's DC for every call: the
+// presses, and the brush's colour and style and the font's size changing between calls, as
+// other drawing would change them. Once the canvas has made its objects, the session leaves
+// no DC and no pen, brush or font more behind.
+TEST_F(FormTest, ALongSessionOfDrawingHoldsNoMoreGdiObjects) {
+    vcl::TCanvas& canvas = Form1->GetCanvas();
+    auto session = [&] {
+        for (int round = 0; round < 10; ++round) {
+            SetWindowTextW(vcl::windowOf(*Form1->in1), L"40");
+            press(Form1->Button1);
+            SetWindowTextW(vcl::windowOf(*Form1->in2), L"5");
+            press(Form1->Button3);
+            press(Form1->Button4);
+            for (const vcl::TColor colour : {vcl::clWhite, vcl::clBlack, vcl::clBtnFace}) {
+                canvas.GetBrush().SetColor(colour);
+                canvas.GetFont().SetSize(colour == vcl::clBlack ? 8 : 10);
+                canvas.Rectangle(20, 20, 60, 40);
+                canvas.Ellipse(70, 20, 80, 30);
+                canvas.FloodFill(75, 25, vcl::clBlack, vcl::fsBorder);
+                canvas.TextOut(20, 50, "12345");
+                canvas.GetBrush().SetStyle(vcl::bsClear);
+                canvas.TextOut(20, 70, "12345");
+                canvas.MoveTo(20, 90);
+                canvas.LineTo(90, 90);
+            }
+        }
+    };
+    session(); // The canvas makes its pen, brush and font; the system fills its DC cache.
+    const auto before = liveGdiObjects();
+    session();
+    EXPECT_EQ(grown(before, liveGdiObjects()), "") << "the session left these behind";
 }
 
 // What the message box showed, and over which window, when it came up.
