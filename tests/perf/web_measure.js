@@ -6,16 +6,13 @@
 //   browser context, taking turns at going first; the ratio is taken within each pair.
 // - presses: what a press costs, as a multiple of the least a rectangle START does in the
 //   browser: a rejected count, which erases the surface and shows all of it.
-const fs = require('fs');
-const os = require('os');
-const path = require('path');
 const {chromium} = require('playwright-core');
+const {scratchFolder} = require('../web/scratch.js');
 const {serve} = require('../web/server.js');
 
 const [site, pairsArgument] = process.argv.slice(2);
 const pairs = Number(pairsArgument || 21);
-const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'scatter-measure-'));
-process.env.TMPDIR = scratch;
+scratchFolder('scatter-measure');
 
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -102,7 +99,6 @@ async function main() {
   } finally {
     await browser.close();
     await server.close();
-    fs.rmSync(scratch, {recursive: true, force: true});
   }
 }
 

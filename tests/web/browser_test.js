@@ -7,9 +7,9 @@
 // The browser sees no font of the machine: only the page's own two faces.
 const {execFileSync} = require('child_process');
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
 const {chromium} = require('playwright-core');
+const {scratchFolder} = require('./scratch.js');
 const {serve} = require('./server.js');
 
 const [site, shots] = process.argv.slice(2);
@@ -32,8 +32,7 @@ function check(condition, message) {
 }
 
 // A private temporary folder for the browser's profile and for fontconfig, gone at the end.
-const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'scatter-browser-'));
-process.env.TMPDIR = scratch;
+const scratch = scratchFolder('scatter-browser');
 const fontconfig = path.join(scratch, 'fonts.conf');
 fs.writeFileSync(fontconfig, `<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n` +
   `<fontconfig><cachedir>${scratch}/fontconfig</cachedir></fontconfig>\n`);
@@ -398,7 +397,6 @@ async function main() {
   } finally {
     await browser.close();
     await server.close();
-    fs.rmSync(scratch, {recursive: true, force: true});
   }
 }
 

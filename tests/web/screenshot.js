@@ -1,15 +1,12 @@
 'use strict';
 // The README's picture of the page: the form after START 40, START 5 and RUN.
 //   node screenshot.js SITE OUTPUT.png
-const fs = require('fs');
-const os = require('os');
-const path = require('path');
 const {chromium} = require('playwright-core');
+const {scratchFolder} = require('./scratch.js');
 const {serve} = require('./server.js');
 
 const [site, output] = process.argv.slice(2);
-const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'scatter-screenshot-'));
-process.env.TMPDIR = scratch;
+scratchFolder('scatter-screenshot');
 
 (async () => {
   const server = await serve(site);
@@ -30,6 +27,5 @@ process.env.TMPDIR = scratch;
   } finally {
     await browser.close();
     await server.close();
-    fs.rmSync(scratch, {recursive: true, force: true});
   }
 })();
