@@ -12,7 +12,7 @@ constexpr std::size_t mostParts = 128;
 
 } // namespace
 
-TForm::Impl::Impl(TForm& owner) : form(owner), element(scatter_page_create(ScatterForm, 0)) {}
+TForm::Impl::Impl() : element(scatter_page_create(ScatterForm, 0)) {}
 
 TForm::Impl::~Impl() {
     scatter_page_destroy(element);
@@ -50,7 +50,7 @@ void TForm::Impl::flush() {
     dirty.clear();
 }
 
-TForm::TForm() : impl_(std::make_unique<Impl>(*this)) {
+TForm::TForm() : impl_(std::make_unique<Impl>()) {
     impl_->canvas.onChanged = [this](Rect area) { impl_->changed(area); };
     SetFont(TFont{});
 }

@@ -24,14 +24,13 @@ struct TWidgetControl::Native {
 
     int element;
     Rect bounds;
-    TFont font; // The label's own font, once it has one.
-    bool ownFont = false;
+    TFont font; // What a label's text is drawn and measured in.
     std::string accessibleName;
     std::function<void()> onClick;
 };
 
 struct TForm::Impl {
-    explicit Impl(TForm& form);
+    Impl();
     ~Impl();
 
     // Erases the surface to the form's colour and shows it all once the press is over.
@@ -40,7 +39,6 @@ struct TForm::Impl {
     void flush();
     void changed(Rect area);
 
-    TForm& form;
     int element;
     TColor colour = clBtnFace;
     TFont font;
