@@ -56,7 +56,7 @@ lintian --info --display-info --show-overrides --fail-on error,warning "$out/sca
 
 id=io.github.scatter.Scatter
 contents=$(dpkg-deb --contents "$deb" | awk '{print $NF}' | sed 's|^\./|/|')
-for path in /usr/bin/scatter /usr/share/applications/$id.desktop /usr/share/metainfo/$id.metainfo.xml \
+for path in /usr/bin/scatter /usr/share/man/man1/scatter.1.gz /usr/share/applications/$id.desktop /usr/share/metainfo/$id.metainfo.xml \
     /usr/share/icons/hicolor/scalable/apps/$id.svg /usr/share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256}/apps/$id.png; do
     grep -qx "$path" <<<"$contents" || { echo "the package lacks $path" >&2; exit 1; }
 done

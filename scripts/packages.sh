@@ -8,10 +8,10 @@
 RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-wayland
               fonts-arphic-bkai00mp fonts-arphic-ukai fonts-liberation fontconfig)
 # What the tests need on top: GoogleTest, an X server and the tools that drive and photograph
-# it, and clang with its sanitizer and fuzzer runtimes.
+# it, clang with its sanitizer and fuzzer runtimes, and man to read the manual page.
 TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool x11-apps x11-utils imagemagick python3
                clang libclang-rt-dev libbenchmark-dev libx11-dev
-               desktop-file-utils appstream weston dbus at-spi2-core python3-pyatspi)
+               desktop-file-utils appstream weston dbus at-spi2-core python3-pyatspi man-db)
 # The Windows build and its tests: the cross compiler, GoogleTest's source, and Wine to run them.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 googletest wine wine64)
 

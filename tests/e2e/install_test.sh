@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Installs the build into a scratch root and checks what a desktop needs of it: the program,
-# a valid desktop entry, icons under the name it gives, and valid AppStream metainfo. Then
-# launches the entry as a desktop would: its Exec must start the installed program, whose
-# window the desktop must be able to match to the entry (the Wayland app id, the X11 class),
-# and END must end it cleanly.
+# Installs the build into a scratch root and checks what a desktop needs of it: the program, its
+# manual page, a valid desktop entry, icons under the name it gives, and valid AppStream
+# metainfo. Then launches the entry as a desktop would: its Exec must start the installed
+# program, whose window the desktop must be able to match to the entry (the Wayland app id, the
+# X11 class), and END must end it cleanly.
 #   install_test.sh BUILD_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -18,6 +18,7 @@ id=io.github.scatter.Scatter
 share="$root/usr/share"
 entry="$share/applications/$id.desktop"
 [ -x "$root/usr/bin/scatter" ] || fail "no program in bin"
+[ -f "$share/man/man1/scatter.1" ] || fail "no manual page in share/man/man1"
 desktop-file-validate "$entry" || fail "the desktop entry is not valid"
 appstreamcli validate --no-net --explain "$share/metainfo/$id.metainfo.xml" || fail "the metainfo is not valid"
 
