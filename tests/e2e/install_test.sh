@@ -19,6 +19,7 @@ share="$root/usr/share"
 entry="$share/applications/$id.desktop"
 [ -x "$root/usr/bin/scatter" ] || fail "no program in bin"
 [ -f "$share/man/man1/scatter.1" ] || fail "no manual page in share/man/man1"
+! grep -rl 'example\.\(org\|com\|net\)' "$root" || fail "the files above hold a placeholder address"
 desktop-file-validate "$entry" || fail "the desktop entry is not valid"
 appstreamcli validate --no-net --explain "$share/metainfo/$id.metainfo.xml" || fail "the metainfo is not valid"
 
