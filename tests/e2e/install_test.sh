@@ -21,7 +21,17 @@ entry="$share/applications/$id.desktop"
 [ -f "$share/man/man1/scatter.1" ] || fail "no manual page in share/man/man1"
 ! grep -rl 'example\.\(org\|com\|net\)' "$root" || fail "the files above hold a placeholder address"
 desktop-file-validate "$entry" || fail "the desktop entry is not valid"
-appstreamcli validate --no-net --explain "$share/metainfo/$id.metainfo.xml" || fail "the metainfo is not valid"
+metainfo="$share/metainfo/$id.metainfo.xml"
+# Where the project has no home page the metainfo names none, rather than one that leads nowhere.
+# AppStream 1.0 (Debian 13) warns of that one missing element, and is told to note it only;
+# older validators know no such warning (and refuse to be told of one).
+overrides=()
+appstream_version=$(appstreamcli --version | sed -n 's/.*version: *//p')
+if ! grep -q '<url type="homepage">' "$metainfo" &&
+    [ "$(printf '%s\n' 1.0 "$appstream_version" | sort -V | head -n 1)" = 1.0 ]; then
+    overrides=(--override=url-homepage-missing=info)
+fi
+appstreamcli validate --no-net --explain "${overrides[@]}" "$metainfo" || fail "the metainfo is not valid"
 
 icon=$(sed -n 's/^Icon=//p' "$entry")
 [ "$icon" = "$id" ] || fail "the desktop entry names the icon '$icon'"
