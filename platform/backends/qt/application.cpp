@@ -150,8 +150,8 @@ bool explainsFailure(const HeldMessage& held) {
     return true;
 }
 
-// Calls `out` with each line written meanwhile and each message held back, in the order they
-// came: a line as it was written, a message as the HeldMessage it is.
+// Hands what the libraries wrote meanwhile to `writtenPart`, in pieces, and each message held
+// back to `message`, in the order they came.
 template <class Written, class Message>
 void inOrder(const std::string& written, Written writtenPart, Message message) {
     std::size_t done = 0;
