@@ -19,9 +19,9 @@ mapfile -t build_packages < <(build_depends)
 ensure_packages build-essential dpkg-dev fakeroot lintian "${build_packages[@]}"
 
 version=$(dpkg-parsechangelog -S Version)
-project_version=$(sed -n 's/^project(scatter VERSION \([^ ]*\) .*/\1/p' CMakeLists.txt)
+project_version=$(. app/identity.env && echo "$VERSION")
 if [ "$version" != "$project_version" ]; then
-    echo "debian/changelog is at $version but CMakeLists.txt at $project_version: give them one version" >&2
+    echo "debian/changelog is at $version but app/identity.env at $project_version: give them one version" >&2
     exit 1
 fi
 
