@@ -24,7 +24,7 @@ source "$here/packages.sh"
 ensure_packages debootstrap
 given=${2:+$(realpath "$2")}
 tree=/scatter
-out="$here/../build/deb-install/$release"
+out="$(dirname "$here")/build/deb-install/$release"
 rm -rf "$out"
 mkdir -p "$out"
 
