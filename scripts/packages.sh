@@ -1,8 +1,7 @@
 # Sourced by run.sh and test.sh: installs the Debian packages that are missing.
 
 # Both lists hold for Debian 12 and 13 alike: names without a version (libclang-rt-dev, not
-# libclang-rt-14-dev) follow each release's own compiler. Should a name ever differ between
-# releases, it is chosen here, by VERSION_CODENAME from /etc/os-release.
+# libclang-rt-14-dev) follow each release's own compiler, so no name depends on the release.
 
 # What building and running the program needs.
 RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-wayland

@@ -7,7 +7,8 @@
 #   ensure_runtime_dir     keeps the session's XDG_RUNTIME_DIR; where there is none (as root on
 #                          a bare machine) uses one of the user's own, kept for the next run
 
-exit_handlers=()
+# Sourced a second time (by a library that needs it too), it keeps the handlers given so far.
+declare -p exit_handlers >/dev/null 2>&1 || exit_handlers=()
 
 run_exit_handlers() {
     exit_status=$?
