@@ -10,13 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 data=${1:-/usr/share}
 [ -n "${DISPLAY:-}" ] || { echo "FAIL: no X display: run it under scripts/with-xvfb.sh" >&2; exit 1; }
 source "$here/../../scripts/session.sh"
-shots=${SHOTS_DIR:-$(mktemp -d "${TMPDIR:-/tmp}/scatter-installed-shots.XXXXXX")}
-[ -n "${SHOTS_DIR:-}" ] || at_exit "[ \"\$exit_status\" = 0 ] && rm -rf $(printf %q "$shots")"
-fail() {
-    echo "FAIL: $*" >&2
-    echo "the screenshots and the program's output are in $shots" >&2
-    exit 1
-}
+shots_folder installed
 [ -n "${XDG_RUNTIME_DIR:-}" ] || private_runtime_dir
 
 id=$(. "$here/../../app/identity.env" && echo "$DESKTOP_ID")
