@@ -1,9 +1,14 @@
+#include "command_line.h"
 #include "platform/application.h"
 #include "ui/Unit1.h"
 
-int main() {
+int main(int argc, char** argv) {
+    // --help, --version and a mistyped option are answered without a window.
+    if (const std::optional<int> status = answerCommandLine(argc, argv))
+        return *status;
     using vcl::Application;
     try {
+        Application->SetCommandLine(argc, argv);
         Application->Initialize();
         Application->CreateForm(Form1);
         Application->Run();

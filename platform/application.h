@@ -29,6 +29,12 @@ class TApplication {
     TApplication();
     ~TApplication();
 
+    // Hands the window system the program's command line, from which it takes its own options
+    // (Qt's -platform, -display...). Before Initialize; argc and argv must outlive the application.
+    void SetCommandLine(int& argc, char** argv) {
+        argc_ = &argc;
+        argv_ = argv;
+    }
     // Connects to the window system. Raises Exception when there is no display to use.
     void Initialize();
     // Creates a form; the first form created is the main form, and closing it ends Run.
@@ -73,6 +79,8 @@ class TApplication {
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::vector<std::unique_ptr<TForm>> forms_;
+    int* argc_ = nullptr;
+    char** argv_ = nullptr;
 };
 
 extern TApplication* Application;

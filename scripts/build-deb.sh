@@ -27,9 +27,9 @@ ensure_packages build-essential dpkg-dev fakeroot lintian fontconfig "${build_pa
     "${font_packages[@]}"
 
 version=$(dpkg-parsechangelog -S Version)
-project_version=$(sed -n 's/^project(scatter VERSION \([^ ]*\) .*/\1/p' CMakeLists.txt)
+project_version=$(. app/identity.env && echo "$VERSION")
 if [ "$version" != "$project_version" ]; then
-    echo "debian/changelog is at $version but CMakeLists.txt at $project_version: give them one version" >&2
+    echo "debian/changelog is at $version but app/identity.env at $project_version: give them one version" >&2
     exit 1
 fi
 
@@ -68,7 +68,7 @@ rm -rf "$out/tmp"
 
 id=$(. "$root/app/identity.env" && echo "$DESKTOP_ID")
 contents=$(dpkg-deb --contents "$deb" | awk '{print $NF}' | sed 's|^\./|/|')
-for path in /usr/bin/scatter /usr/share/applications/$id.desktop /usr/share/metainfo/$id.metainfo.xml \
+for path in /usr/bin/scatter /usr/share/man/man1/scatter.1.gz /usr/share/applications/$id.desktop /usr/share/metainfo/$id.metainfo.xml \
     /usr/share/icons/hicolor/scalable/apps/$id.svg /usr/share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256}/apps/$id.png; do
     grep -qx "$path" <<<"$contents" || { echo "the package lacks $path" >&2; exit 1; }
 done

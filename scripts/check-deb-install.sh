@@ -10,7 +10,8 @@
 #      text and not boxes in a screenshot, and END exits with 0 (tests/e2e/installed_test.sh);
 #   4. `apt-get remove scatter` leaves no record of it in dpkg, and gives back the file tree
 #      as it was with only its dependencies installed: nothing of it, nothing made for it.
-# It prints the time each step took; the screenshot and the package go to build/deb-install/.
+# It prints the time each step took; the package goes to build/deb-install/, and the
+# screenshots too when the run from the desktop entry fails.
 # The repository's committed tree (HEAD) is what is built and tested.
 #   scripts/check-deb-install.sh RELEASE [PACKAGE.deb]     (RELEASE: bookworm, trixie)
 # Needs root and a network that reaches Debian's default mirror; installs debootstrap if missing.
@@ -23,7 +24,7 @@ source "$here/packages.sh"
 ensure_packages debootstrap
 given=${2:+$(realpath "$2")}
 tree=/scatter
-out="$here/../build/deb-install/$release"
+out="$(dirname "$here")/build/deb-install/$release"
 rm -rf "$out"
 mkdir -p "$out"
 
@@ -68,11 +69,15 @@ install_package() {
     inside 'dpkg-query -W -f="\${Package} \${Version}: \${Installed-Size} KiB installed\n" scatter'
 }
 
+# The system's /tmp goes with it: the screenshots are brought out only when the run fails.
 run_installed() {
-    inside 'HOME=$(mktemp -d) SHOTS_DIR=$(mktemp -d) && export HOME SHOTS_DIR &&
-        scripts/with-xvfb.sh tests/e2e/installed_test.sh; status=$?; cp "$SHOTS_DIR"/captions.png /tmp/ 2>/dev/null; exit $status'
-    local status=$?
-    cp "$FRESH_DEBIAN_ROOT/tmp/captions.png" "$out/" 2>/dev/null || true
+    local status=0
+    inside 'HOME=$(mktemp -d) SHOTS_DIR=/tmp/shots && export HOME SHOTS_DIR && mkdir -p "$SHOTS_DIR" &&
+        scripts/with-xvfb.sh tests/e2e/installed_test.sh' || status=$?
+    if [ "$status" != 0 ]; then
+        cp -r "$FRESH_DEBIAN_ROOT/tmp/shots" "$out/" 2>/dev/null &&
+            echo "the screenshots and the program's output are in $out/shots" >&2
+    fi
     return $status
 }
 

@@ -17,6 +17,8 @@
 # NODE_EXTRA_CA_CERTS; the system is given the same certificates, so that npm inside reaches
 # its registry as the host's does.
 
+source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
+
 # Where the system is mounted from the host, inside out: the last is unmounted first.
 FRESH_DEBIAN_MOUNTS=(proc sys dev tmp var/cache/apt/archives)
 FRESH_DEBIAN_ROOT=
@@ -45,9 +47,7 @@ fresh_debian_create() {
     FRESH_DEBIAN_ROOT=$(mktemp -d "${TMPDIR:-/tmp}/fresh-$release.XXXXXX") || return 1
     # A system's root is open to all: apt downloads as its own user.
     chmod 755 "$FRESH_DEBIAN_ROOT"
-    trap 'fresh_debian_remove' EXIT
-    trap 'exit 130' INT
-    trap 'exit 143' TERM
+    at_exit fresh_debian_remove
     local log=$FRESH_DEBIAN_ROOT/debootstrap.log
     if ! debootstrap --variant=minbase --cache-dir="$cache/debootstrap" "$release" \
         "$FRESH_DEBIAN_ROOT" >"$log" 2>&1; then
@@ -115,7 +115,6 @@ fresh_debian_stop_processes() {
 fresh_debian_remove() {
     local root=$FRESH_DEBIAN_ROOT mounted
     [ -n "$root" ] && [ -d "$root" ] || return 0
-    trap - EXIT INT TERM
     fresh_debian_stop_processes
     fresh_debian_unmount || {
         # Something out here still holds a file inside: detach what is left instead.

@@ -1,17 +1,17 @@
 # Sourced by run.sh and test.sh: installs the Debian packages that are missing.
 
-# Both lists hold for Debian 12 and 13 alike: names without a version (libclang-rt-dev, not
-# libclang-rt-14-dev) follow each release's own compiler. Should a name ever differ between
-# releases, it is chosen here, by VERSION_CODENAME from /etc/os-release.
+# The lists hold for Debian 12 and 13 alike: names without a version (libclang-rt-dev, not
+# libclang-rt-14-dev) follow each release's own compiler. One name depends on the release, and
+# is chosen here by VERSION_CODENAME: Liberation Sans 2 for the page's fonts.
 
 # What building and running the program needs.
 RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-wayland
               fonts-arphic-bkai00mp fonts-arphic-ukai fonts-liberation fontconfig)
 # What the tests need on top: GoogleTest, an X server and the tools that drive and photograph
-# it, and clang with its sanitizer and fuzzer runtimes.
+# it, clang with its sanitizer and fuzzer runtimes, and man to read the manual page.
 TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool x11-apps x11-utils imagemagick python3
                clang libclang-rt-dev libbenchmark-dev libx11-dev
-               desktop-file-utils appstream weston dbus at-spi2-core python3-pyatspi)
+               desktop-file-utils appstream weston dbus at-spi2-core python3-pyatspi man-db)
 # The Windows build and its tests: the cross compiler, GoogleTest's source, Wine to run them,
 # and a window manager to minimise and restore the window.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 googletest wine wine64 openbox)
@@ -20,25 +20,124 @@ WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 googletest wine wine64 openbox)
 # Liberation Sans 2, under the SIL Open Font License, is fonts-liberation2 on Debian 12 and
 # fonts-liberation itself from Debian 13 on.
 WEB_PACKAGES=(emscripten googletest python3-fonttools python3-brotli chromium nodejs)
-case "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" in
+case "$([ -r /etc/os-release ] && . /etc/os-release && echo "${VERSION_CODENAME:-}")" in
     bookworm) WEB_PACKAGES+=(fonts-liberation2) ;;
 esac
 # A node from elsewhere (NodeSource's, say) brings its own npm and conflicts with Debian's.
 command -v npm >/dev/null 2>&1 || WEB_PACKAGES+=(npm)
 
+# Off Debian, where there is no apt-get or dpkg to ask, what each package stands for, in words a
+# user of any distribution can act on, and a command that succeeds when it is in place.
+declare -A BY_HAND=(
+    [cmake]="CMake 3.25 or later|cmake_is_at_least 3.25"
+    [ninja-build]="Ninja|command -v ninja"
+    [g++]="a C++20 compiler (GCC 12 or Clang 15 or later)|command -v c++"
+    [qt6-base-dev]="Qt 6 Widgets 6.4 or later, with its development files|cmake_package_exists Qt6Widgets"
+    [qt6-wayland]="Qt 6's Wayland platform|qt_plugin_exists platforms/libqwayland"
+    [fonts-arphic-bkai00mp]="a Traditional Chinese Kai font (AR PL KaitiM Big5 or AR PL UKai)|has_font 'AR PL (KaitiM Big5|UKai)'"
+    [fonts-arphic-ukai]="a Traditional Chinese Kai font (AR PL KaitiM Big5 or AR PL UKai)|has_font 'AR PL (KaitiM Big5|UKai)'"
+    [fonts-liberation]="Liberation Sans|has_font 'Liberation Sans'"
+    [fontconfig]="fontconfig|command -v fc-list"
+    [libgtest-dev]="GoogleTest|cmake_package_exists GTest"
+    [xvfb]="Xvfb|command -v Xvfb"
+    [xauth]="xauth|command -v xauth"
+    [xdotool]="xdotool|command -v xdotool"
+    [x11-apps]="xwd|command -v xwd"
+    [x11-utils]="xprop and xwininfo|command -v xprop && command -v xwininfo"
+    [imagemagick]="ImageMagick|command -v convert || command -v magick"
+    [python3]="Python 3|command -v python3"
+    [clang]="Clang|command -v clang++"
+    [libclang-rt-dev]="Clang's sanitizer and libFuzzer runtimes|clang_has_fuzzer"
+    [libbenchmark-dev]="Google Benchmark|cmake_package_exists benchmark"
+    [libx11-dev]="Xlib's development files|[ -f /usr/include/X11/Xlib.h ]"
+    [desktop-file-utils]="desktop-file-utils|command -v desktop-file-validate"
+    [appstream]="AppStream's appstreamcli|command -v appstreamcli"
+    [weston]="Weston|command -v weston"
+    [dbus]="D-Bus|command -v dbus-daemon"
+    [at-spi2-core]="AT-SPI 2|at_spi_exists"
+    [python3-pyatspi]="pyatspi for Python 3|/usr/bin/python3 -c 'import pyatspi'"
+    [man-db]="man|command -v man"
+    [g++-mingw-w64-x86-64]="the mingw-w64 cross compiler for x86-64|command -v x86_64-w64-mingw32-g++"
+    [googletest]="GoogleTest's sources|[ -d /usr/src/googletest ]"
+    [wine]="Wine|command -v wine"
+    [wine64]="Wine for 64-bit programs|command -v wine64 || command -v wine"
+    [openbox]="Openbox (a window manager)|command -v openbox"
+    [emscripten]="Emscripten (emcc)|command -v emcc"
+    [python3-fonttools]="fontTools for /usr/bin/python3|/usr/bin/python3 -c 'import fontTools'"
+    [python3-brotli]="brotli for /usr/bin/python3|/usr/bin/python3 -c 'import brotli'"
+    [chromium]="Chromium|command -v chromium"
+    [nodejs]="Node.js 18 or later|command -v node"
+    [npm]="npm|command -v npm"
+    [fonts-liberation2]="Liberation Sans 2 (the one under the SIL Open Font License)|has_font 'Liberation Sans'"
+)
+
+cmake_is_at_least() {
+    local have
+    have=$(cmake --version 2>/dev/null | sed -n '1s/.* \([0-9][0-9.]*\).*/\1/p')
+    [ -n "$have" ] && [ "$(printf '%s\n%s\n' "$1" "$have" | sort -V | head -n 1)" = "$1" ]
+}
+cmake_package_exists() {
+    local prefix
+    local prefixes=${CMAKE_PREFIX_PATH:-}
+    for prefix in ${prefixes//:/ } /usr /usr/local; do
+        any_exists "$prefix"/{lib*,lib*/*,share}/cmake/"$1"/"$1"Config.cmake && return 0
+    done
+    return 1
+}
+# Whether any of the paths given (patterns, already expanded by the shell) exists.
+any_exists() {
+    local path
+    for path in "$@"; do [ -e "$path" ] && return 0; done
+    return 1
+}
+qt_plugin_exists() { any_exists /usr/lib*/{,*/}{qt6/plugins,qt6,qt/plugins}/"$1"*; }
+has_font() { fc-list : family 2>/dev/null | grep -qE "$1"; }
+clang_has_fuzzer() {
+    local resources
+    resources=$(clang++ -print-resource-dir 2>/dev/null) || return 1
+    any_exists "$resources"/lib/*/*fuzzer* "$resources"/lib/*/*/*fuzzer*
+}
+at_spi_exists() { any_exists /usr/lib*/{,*/}at-spi-bus-launcher /usr/libexec/at-spi-bus-launcher; }
+
+# Whether this system installs with apt-get and dpkg, which is the only way these scripts know.
+installs_with_apt() { command -v apt-get >/dev/null 2>&1 && command -v dpkg-query >/dev/null 2>&1; }
+
 missing_packages() {
     local package
     for package in "$@"; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
-            || printf '%s\n' "$package"
+        if installs_with_apt; then
+            dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
+                || printf '%s\n' "$package"
+        else
+            local entry=${BY_HAND[$package]:-}
+            if [ -z "$entry" ] || ! (eval "${entry#*|}") >/dev/null 2>&1; then
+                printf '%s\n' "$package"
+            fi
+        fi
     done
+}
+
+# Off Debian: nothing is installed, but what is missing is named, in one line, and the script stops.
+stop_for_packages_by_hand() {
+    local package entry list=""
+    local -A named=()
+    for package in "$@"; do
+        entry=${BY_HAND[$package]:-"what the Debian package $package holds|"}
+        entry=${entry%%|*}
+        [ -n "${named[$entry]:-}" ] && continue
+        named[$entry]=1
+        list+="${list:+; }$entry"
+    done
+    echo "This script installs packages only with apt-get, which this system lacks. Install by hand: $list." >&2
+    exit 1
 }
 
 ensure_packages() {
     local missing
     mapfile -t missing < <(missing_packages "$@")
     [ "${#missing[@]}" -eq 0 ] && return 0
-    echo "Installing: ${missing[*]}"
+    installs_with_apt || stop_for_packages_by_hand "${missing[@]}"
+    echo "Installing: ${missing[*]}" >&2
     local run_as_root=()
     if [ "$(id -u)" -ne 0 ]; then
         if command -v sudo >/dev/null 2>&1; then
@@ -53,32 +152,44 @@ ensure_packages() {
     local apt_get=("${run_as_root[@]}" apt-get -o DPkg::Lock::Timeout=600)
     while_apt_is_busy "${apt_get[@]}" update -qq
     while_apt_is_busy "${apt_get[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+    packages_changed=1
 }
 
 # Runs an apt-get command, waiting while another apt (an upgrade, another build's install)
 # holds one of its locks. Told so, apt-get waits for dpkg's lock itself, but it gives up at once
-# on those of the package lists and of the download cache: then it is tried again.
+# on those of the package lists and of the download cache: then it is tried again. What apt and
+# dpkg say is kept back, and shown on stderr only when they fail: stdout is the program's.
 while_apt_is_busy() {
-    local errors status attempt
-    errors=$(mktemp)
+    local said status attempt
+    said=$(mktemp)
     for attempt in $(seq 120); do
         status=0
-        "$@" 2>"$errors" || status=$?
-        cat "$errors" >&2
-        if [ "$status" -eq 0 ] || ! grep -q 'Could not get lock' "$errors"; then
+        "$@" >"$said" 2>&1 || status=$?
+        if [ "$status" -eq 0 ] || ! grep -q 'Could not get lock' "$said"; then
             break
         fi
         echo "Another apt is at work; trying again in 5 s ($attempt)" >&2
         sleep 5
     done
-    rm -f "$errors"
+    if [ "$status" -ne 0 ]; then
+        tail -n 40 "$said" >&2
+        echo "$1 failed with status $status (its last lines above)" >&2
+    fi
+    rm -f "$said"
     return "$status"
 }
 
-# Configures and builds one preset, "default" unless told otherwise. Configuring every time
-# costs a second and finds what was installed since (GoogleTest for the tests, say).
+# Configures and builds one preset, "default" unless told otherwise. Configuring finds what
+# was installed since (GoogleTest for the tests, say), so it is done again when a package came
+# or went since the last time, or the presets changed; otherwise the build itself configures
+# again when a CMakeLists.txt changed.
 build_program() {
     local preset=${1:-default}
-    cmake --preset "$preset" >/dev/null
+    local cache="build/$preset/CMakeCache.txt"
+    if [ ! -f "build/$preset/build.ninja" ] || [ ! -f "$cache" ] || [ -n "${packages_changed:-}" ] ||
+        [ CMakePresets.json -nt "$cache" ] || ! installs_with_apt || [ /var/lib/dpkg/status -nt "$cache" ]; then
+        cmake --preset "$preset" >/dev/null
+        touch "$cache"
+    fi
     cmake --build --preset "$preset"
 }

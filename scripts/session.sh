@@ -4,10 +4,14 @@
 #                          finds the script's exit status in $exit_status
 #   start_xvfb [SCREEN]    starts a private Xvfb (1024x768x24 unless told) and sets DISPLAY
 #   private_runtime_dir    sets XDG_RUNTIME_DIR to a new directory, removed at exit
+#   shots_folder NAME      sets $shots to a folder for a test's screenshots and logs (SHOTS_DIR
+#                          if given, kept), removed at exit when the test passed; fail MESSAGE
+#                          then ends the test, saying where they are
 #   ensure_runtime_dir     keeps the session's XDG_RUNTIME_DIR; where there is none (as root on
 #                          a bare machine) uses one of the user's own, kept for the next run
 
-exit_handlers=()
+# Sourced a second time (by a library that needs it too), it keeps the handlers given so far.
+declare -p exit_handlers >/dev/null 2>&1 || exit_handlers=()
 
 run_exit_handlers() {
     exit_status=$?
@@ -70,4 +74,19 @@ ensure_runtime_dir() {
     else
         private_runtime_dir
     fi
+}
+
+shots_folder() {
+    if [ -n "${SHOTS_DIR:-}" ]; then
+        shots=$SHOTS_DIR
+    else
+        shots=$(mktemp -d "${TMPDIR:-/tmp}/scatter-$1-shots.XXXXXX")
+        at_exit "[ \"\$exit_status\" = 0 ] && rm -rf $(printf %q "$shots")"
+    fi
+}
+
+fail() {
+    echo "FAIL: $*" >&2
+    echo "the screenshots and the programs' output are in $shots" >&2
+    exit 1
 }

@@ -11,6 +11,7 @@
 # Liberation Sans) and gives buttons and forms the face colour Windows has, 240 240 240, where
 # Wine's own scheme has 245 245 245.
 set -euo pipefail
+source "$(dirname "$0")/session.sh"
 
 [ $# -gt 0 ] || { echo "usage: $0 COMMAND [ARGS...]" >&2; exit 2; }
 
@@ -74,20 +75,14 @@ remove_server_folder() {
 }
 
 child=
-cleanup() {
-    local status=$?
-    trap - EXIT INT TERM HUP
+remove_prefix() {
     [ -z "$child" ] || kill "$child" 2>/dev/null || true
     without_tmpdir "$server" -k 2>/dev/null || true
     without_tmpdir "$server" -w 2>/dev/null || true
     remove_server_folder
     rm -rf "$scratch"
-    exit "$status"
 }
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-trap 'exit 129' HUP
+at_exit remove_prefix
 
 # Runs one of Wine's own programs quietly; should it fail, what it said is shown.
 wine_quietly() {

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Installs the build into a scratch root and checks what a desktop needs of it: the program,
-# a valid desktop entry, icons under the name it gives, and valid AppStream metainfo. Then
-# launches the entry as a desktop would: its Exec must start the installed program, whose
-# window the desktop must be able to match to the entry (the Wayland app id, the X11 class),
-# and END must end it cleanly.
+# Installs the build into a scratch root and checks what a desktop needs of it: the program, its
+# manual page, a valid desktop entry, icons under the name it gives, and valid AppStream
+# metainfo. Then launches the entry as a desktop would: its Exec must start the installed
+# program, whose window the desktop must be able to match to the entry (the Wayland app id, the
+# X11 class), and END must end it cleanly.
 #   install_test.sh BUILD_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -18,8 +18,20 @@ id=$(. "$here/../../app/identity.env" && echo "$DESKTOP_ID")
 share="$root/usr/share"
 entry="$share/applications/$id.desktop"
 [ -x "$root/usr/bin/scatter" ] || fail "no program in bin"
+[ -f "$share/man/man1/scatter.1" ] || fail "no manual page in share/man/man1"
+! grep -rl 'example\.\(org\|com\|net\)' "$root" || fail "the files above hold a placeholder address"
 desktop-file-validate "$entry" || fail "the desktop entry is not valid"
-appstreamcli validate --no-net --explain "$share/metainfo/$id.metainfo.xml" || fail "the metainfo is not valid"
+metainfo="$share/metainfo/$id.metainfo.xml"
+# Where the project has no home page the metainfo names none, rather than one that leads nowhere.
+# AppStream 1.0 (Debian 13) warns of that one missing element, and is told to note it only;
+# older validators know no such warning (and refuse to be told of one).
+overrides=()
+appstream_version=$(appstreamcli --version | sed -n 's/.*version: *//p')
+if ! grep -q '<url type="homepage">' "$metainfo" &&
+    [ "$(printf '%s\n' 1.0 "$appstream_version" | sort -V | head -n 1)" = 1.0 ]; then
+    overrides=(--override=url-homepage-missing=info)
+fi
+appstreamcli validate --no-net --explain "${overrides[@]}" "$metainfo" || fail "the metainfo is not valid"
 
 icon=$(sed -n 's/^Icon=//p' "$entry")
 [ "$icon" = "$id" ] || fail "the desktop entry names the icon '$icon'"

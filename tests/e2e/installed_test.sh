@@ -2,15 +2,15 @@
 # The installed program, as the desktop starts it: the Exec line of its desktop entry, on the
 # X server of DISPLAY. A rejected count puts "錯誤" up beside the captions; a screenshot must
 # show all three as text, not as the boxes of missing glyphs; END must exit with status 0.
+# The screenshots are kept only when a check fails (or in SHOTS_DIR, when it is given).
 #   installed_test.sh [DATA_DIR]     (default /usr/share)
 # Run it as scripts/with-xvfb.sh tests/e2e/installed_test.sh for an X server of its own.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 data=${1:-/usr/share}
-shots=${SHOTS_DIR:-$(mktemp -d)}
-fail() { echo "FAIL: $*" >&2; exit 1; }
-[ -n "${DISPLAY:-}" ] || fail "no X display: run it under scripts/with-xvfb.sh"
+[ -n "${DISPLAY:-}" ] || { echo "FAIL: no X display: run it under scripts/with-xvfb.sh" >&2; exit 1; }
 source "$here/../../scripts/session.sh"
+shots_folder installed
 [ -n "${XDG_RUNTIME_DIR:-}" ] || private_runtime_dir
 
 id=$(. "$here/../../app/identity.env" && echo "$DESKTOP_ID")
@@ -33,7 +33,7 @@ shot captions
 for caption in "rectangle count:680 24 88 24" "point count:680 176 56 24" "verdict:680 88 40 24"; do
     read -r x y width height <<<"${caption#*:}"
     seen=$(python3 "$here/glyphs.py" "$shots/captions.ppm" "$x" "$y" "$width" "$height")
-    [ "$seen" = text ] || fail "the ${caption%%:*} caption shows $seen (see $shots/captions.png)"
+    [ "$seen" = text ] || fail "the ${caption%%:*} caption shows $seen (captions.png)"
 done
 
 click "${end_button[@]}"
@@ -41,4 +41,4 @@ status=0
 timeout 10 tail --pid="$program" -f /dev/null || fail "END did not close the program"
 wait "$program" || status=$?
 [ "$status" = 0 ] || fail "END exited with status $status"
-echo "PASS: '$command' from the desktop entry; captions drawn as text; END exits 0 (screenshot in $shots)"
+echo "PASS: '$command' from the desktop entry; captions drawn as text; END exits 0"

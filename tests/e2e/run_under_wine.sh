@@ -14,14 +14,7 @@ linux=${2:-}
 [ -n "${SCATTER_WINE:-}" ] || { echo "no Wine prefix: run under scripts/with-wine.sh"; exit 77; }
 command -v openbox >/dev/null || { echo "no window manager: openbox is missing"; exit 77; }
 source "$here/../../scripts/session.sh"
-shots=${SHOTS_DIR:-$(mktemp -d "${TMPDIR:-/tmp}/scatter-wine-shots.XXXXXX")}
-[ -n "${SHOTS_DIR:-}" ] || at_exit "[ \"\$exit_status\" = 0 ] && rm -rf $(printf %q "$shots")"
-
-fail() {
-    echo "FAIL: $*" >&2
-    echo "screenshots and the programs' output are in $shots" >&2
-    exit 1
-}
+shots_folder wine
 judge() { python3 "$here/shot.py" "$@"; }
 program=
 at_exit '[ -z "$program" ] || kill "$program" 2>/dev/null || true'

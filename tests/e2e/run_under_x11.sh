@@ -13,14 +13,7 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 source "$here/../../scripts/session.sh"
 private_runtime_dir
-shots=${SHOTS_DIR:-$(mktemp -d "${TMPDIR:-/tmp}/scatter-x11-shots.XXXXXX")}
-[ -n "${SHOTS_DIR:-}" ] || at_exit "[ \"\$exit_status\" = 0 ] && rm -rf $(printf %q "$shots")"
-
-fail() {
-    echo "FAIL: $*" >&2
-    echo "screenshots and the program's output are in $shots" >&2
-    exit 1
-}
+shots_folder x11
 
 "$program_file" >"$shots/program.log" 2>&1 &
 program=$!

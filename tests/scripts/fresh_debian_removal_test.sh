@@ -17,27 +17,27 @@ fi
 
 scratch=$(mktemp -d)
 cleanup() {
-    umount -R "$scratch/root/home/host" 2>/dev/null || true
+    umount -R "$scratch/system/home/host" 2>/dev/null || true
     rm -rf --one-file-system "$scratch"
 }
 trap cleanup EXIT
-mkdir -p "$scratch/root/home/host" "$scratch/host"
+mkdir -p "$scratch/system/home/host" "$scratch/host"
 echo "the user's own" >"$scratch/host/file"
-mount --bind "$scratch/host" "$scratch/root/home/host"
+mount --bind "$scratch/host" "$scratch/system/home/host"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 source "$here/scripts/fresh-debian-lib.sh"
-FRESH_DEBIAN_ROOT=$scratch/root
+FRESH_DEBIAN_ROOT=$scratch/system
 status=0
 fresh_debian_remove 2>"$scratch/said" || status=$?
 said=$(cat "$scratch/said")
 trap - EXIT INT TERM # The removal clears the library's traps; ours come back.
 trap cleanup EXIT
 
-[ "$status" -ne 0 ] || fail "the removal went ahead with $scratch/root/home/host mounted"
+[ "$status" -ne 0 ] || fail "the removal went ahead with $scratch/system/home/host mounted"
 [ -f "$scratch/host/file" ] || fail "the removal emptied the folder mounted inside"
-[ -d "$scratch/root" ] || fail "the removal took the root away"
-mountpoint -q "$scratch/root/home/host" || fail "the removal unmounted the folder from outside"
-grep -qF "$scratch/root/home/host" <<<"$said" ||
+[ -d "$scratch/system" ] || fail "the removal took the root away"
+mountpoint -q "$scratch/system/home/host" || fail "the removal unmounted the folder from outside"
+grep -qF "$scratch/system/home/host" <<<"$said" ||
     fail "the refusal does not name what is mounted; it said: ${said:-nothing}"
 echo "refused, saying: $said"

@@ -65,7 +65,7 @@ const wchar_t* formClass() {
         wc.hIcon = programIcon(GetSystemMetrics(SM_CXICON));
         wc.hIconSm = programIcon(GetSystemMetrics(SM_CXSMICON));
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.lpszClassName = L"ScatterForm";
+        wc.lpszClassName = L"TForm";
         return RegisterClassExW(&wc);
     }();
     if (atom == 0)
@@ -251,10 +251,7 @@ void TForm::SetColor(TColor colour) {
 }
 
 void TForm::SetFont(const TFont& font) {
-    OwnedFont made(createFont(font));
-    if (!made)
-        throw Exception("The font " + font.GetName() + " could not be made.");
-    impl_->gdiFont = std::move(made);
+    impl_->gdiFont = controlFont(font);
     impl_->canvas->GetFont() = font;
     for (const auto& control : controls_)
         if (!NativeAccess::native(*control).font)

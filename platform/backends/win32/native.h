@@ -17,6 +17,9 @@ struct DeleteGdiObject {
 using OwnedFont = std::unique_ptr<std::remove_pointer_t<HFONT>, DeleteGdiObject>;
 using OwnedBrush = std::unique_ptr<std::remove_pointer_t<HBRUSH>, DeleteGdiObject>;
 
+// The GDI font a control shows the TFont in; raises Exception when the system cannot make it.
+[[nodiscard]] OwnedFont controlFont(const TFont& font);
+
 // A child window of the form's window, which destroys it.
 struct TWidgetControl::Native {
     HWND window = nullptr;

@@ -49,6 +49,13 @@ SIZE extentOf(HWND window, HFONT font, const std::wstring& text) {
 
 } // namespace
 
+OwnedFont controlFont(const TFont& font) {
+    OwnedFont made(createFont(font));
+    if (!made)
+        throw Exception("The font " + font.GetName() + " could not be made.");
+    return made;
+}
+
 TWidgetControl::TWidgetControl(std::unique_ptr<Native> native) : native_(std::move(native)) {
     native_->control = this;
 }
@@ -97,11 +104,8 @@ void TLabel::SetFocusControl(TWidgetControl* control) {
 void TLabel::SetAccessibleName(std::string_view) {}
 
 void TLabel::showFont(const TFont& font) {
-    OwnedFont made(createFont(font));
-    if (!made)
-        throw Exception("The font " + font.GetName() + " could not be made.");
     Native& native = NativeAccess::native(*this);
-    native.font = std::move(made);
+    native.font = controlFont(font);
     SendMessageW(native.window, WM_SETFONT, reinterpret_cast<WPARAM>(native.font.get()), TRUE);
 }
 

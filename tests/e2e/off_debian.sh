@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# ./run.sh and ./test.sh on a system with no apt-get and no dpkg (another distribution): with
+# something missing, each says in one line that it installs only with apt-get and what to install
+# by hand, and stops; with everything in place, ./run.sh builds and starts the program.
+#   off_debian.sh BUILD_DIR
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(cd "$here/../.." && pwd)
+build=$(cd "$1" && pwd)
+source "$source_dir/scripts/session.sh"
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+[ "$(dirname "$build")" = "$source_dir/build" ] || { echo "the build is not one of run.sh's presets"; exit 77; }
+export SCATTER_PRESET=${build##*/}
+
+# A PATH like this one, with every command in it but apt's and dpkg's (and those named).
+private_runtime_dir
+path_without() {
+    local bin="$XDG_RUNTIME_DIR/bin-$#" dir command
+    mkdir -p "$bin"
+    local IFS=:
+    for dir in $PATH; do
+        for command in "$dir"/*; do
+            local name=${command##*/}
+            case " apt apt-get apt-cache dpkg dpkg-query $* " in *" $name "*) continue ;; esac
+            [ -x "$command" ] && [ ! -e "$bin/$name" ] && ln -s "$command" "$bin/$name"
+        done
+    done
+    echo "$bin"
+}
+
+without_ninja=$(path_without ninja)
+for script in run.sh test.sh; do
+    status=0
+    env PATH="$without_ninja" DISPLAY=:0 "$source_dir/$script" >"$XDG_RUNTIME_DIR/out" 2>"$XDG_RUNTIME_DIR/err" </dev/null || status=$?
+    said=$(cat "$XDG_RUNTIME_DIR/err")
+    [ "$status" = 1 ] || fail "$script without Ninja: exit status $status, not 1"
+    [ "$(wc -l <<<"$said")" = 1 ] || fail "$script without Ninja: not one line: $said"
+    grep -q "only with apt-get" <<<"$said" || fail "$script without Ninja: does not say it installs only with apt-get: $said"
+    grep -q "Install by hand: .*Ninja" <<<"$said" || fail "$script without Ninja: does not name Ninja to install by hand: $said"
+    ! grep -q "command not found" <<<"$said" || fail "$script without Ninja: a command was not found: $said"
+    [ ! -s "$XDG_RUNTIME_DIR/out" ] || fail "$script without Ninja: wrote on stdout: $(cat "$XDG_RUNTIME_DIR/out")"
+    echo "$script without Ninja: status $status; $said"
+done
+
+# Everything in place: ./run.sh builds (nothing is left to do) and starts the program, whose
+# window END closes.
+start_xvfb
+source "$here/drive.sh"
+env PATH="$(path_without)" "$source_dir/run.sh" >"$XDG_RUNTIME_DIR/out" 2>"$XDG_RUNTIME_DIR/err" </dev/null &
+started=$!
+at_exit "kill $started 2>/dev/null || true"
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1 || true)
+if [ -z "$window" ]; then
+    fail "run.sh with everything in place showed no window: $(tail -n 5 "$XDG_RUNTIME_DIR/err")"
+else
+    sleep 0.3
+    click "${end_button[@]}"
+    wait_for_exit "$started"
+    [ "$status" = 0 ] || fail "run.sh with everything in place: END gave exit status $status"
+    [ ! -s "$XDG_RUNTIME_DIR/out" ] || fail "run.sh wrote the build's output on stdout: $(head -n 3 "$XDG_RUNTIME_DIR/out")"
+    echo "run.sh with everything in place: the window came up; END gave status $status"
+fi
+[ "$failures" = 0 ] && echo PASS
