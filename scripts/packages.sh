@@ -15,15 +15,16 @@ TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool x11-apps x11-utils imagemagick py
 # The Windows build and its tests: the cross compiler, GoogleTest's source, Wine to run them,
 # and a window manager to minimise and restore the window.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 googletest wine wine64 openbox)
-# The browser build and its tests: Debian's emscripten, GoogleTest's source, fontTools (with
-# brotli for woff2) to make the page's fonts, and Chromium with npm for the browser test.
-# Liberation Sans 2, under the SIL Open Font License, is fonts-liberation2 on Debian 12 and
-# fonts-liberation itself from Debian 13 on.
-WEB_PACKAGES=(emscripten googletest python3-fonttools python3-brotli chromium nodejs)
+# The browser build: Debian's emscripten, and fontTools (with brotli for woff2) to make the
+# page's fonts. Liberation Sans 2, under the SIL Open Font License, is fonts-liberation2 on
+# Debian 12 and fonts-liberation itself from Debian 13 on.
+WEB_BUILD_PACKAGES=(emscripten python3-fonttools python3-brotli)
 case "$([ -r /etc/os-release ] && . /etc/os-release && echo "${VERSION_CODENAME:-}")" in
-    bookworm) WEB_PACKAGES+=(fonts-liberation2) ;;
+    bookworm) WEB_BUILD_PACKAGES+=(fonts-liberation2) ;;
 esac
-# A node from elsewhere (NodeSource's, say) brings its own npm and conflicts with Debian's.
+# Its tests on top: GoogleTest's source, and Chromium with npm for the browser test. A node
+# from elsewhere (NodeSource's, say) brings its own npm and conflicts with Debian's.
+WEB_PACKAGES=("${WEB_BUILD_PACKAGES[@]}" googletest chromium nodejs)
 command -v npm >/dev/null 2>&1 || WEB_PACKAGES+=(npm)
 
 # Off Debian, where there is no apt-get or dpkg to ask, what each package stands for, in words a

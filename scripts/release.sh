@@ -31,7 +31,7 @@ while read -r found; do
 done < <(grep -oE 'scatter[-_][0-9]+\.[0-9]+\.[0-9]+' README.md docs/*.md 2>/dev/null \
     | sed -E 's/:scatter[-_]/:/' | sort -u)
 
-ensure_packages "${RUN_PACKAGES[@]}" g++-mingw-w64-x86-64 python3 "${WEB_PACKAGES[@]}"
+ensure_packages "${RUN_PACKAGES[@]}" g++-mingw-w64-x86-64 python3 "${WEB_BUILD_PACKAGES[@]}"
 export SOURCE_DATE_EPOCH
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
 export TZ=UTC LC_ALL=C.UTF-8
