@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks scripts/release.sh as a user of it would: in a fresh clone of the last commit it is run
-# twice, and both runs must make the four files, byte for byte the same.
+# twice, and both runs must make the five files, byte for byte the same.
 #   scripts/check-release.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,7 +19,8 @@ for run in 1 2; do
         || { tail -n 30 "$scratch/release-$run.log" >&2; fail "run $run of scripts/release.sh failed"; }
     mv "$scratch/scatter/dist" "$scratch/dist-$run"
 done
-expected=("scatter_${version}_amd64.deb" "scatter-$version-windows-x86_64.zip" "scatter-$version.tar.gz" SHA256SUMS)
+expected=("scatter_${version}_amd64.deb" "scatter-$version-windows-x86_64.zip" "scatter-$version-web.zip"
+          "scatter-$version.tar.gz" SHA256SUMS)
 [ "$(ls "$scratch/dist-1" | sort)" = "$(printf '%s\n' "${expected[@]}" | sort)" ] \
     || fail "dist/ holds $(ls "$scratch/dist-1" | tr '\n' ' ')rather than ${expected[*]}"
 (cd "$scratch/dist-1" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match the files"

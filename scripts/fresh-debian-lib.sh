@@ -12,7 +12,10 @@
 # nothing is mounted inside it any more. Downloaded packages are kept between runs, one
 # folder a release, under FRESH_DEBIAN_CACHE (default: ~/.cache/scatter-fresh-debian).
 # FRESH_DEBIAN_KEEP=1 leaves the (unmounted) system in place for a look afterwards.
-# Needs root, debootstrap and a network that reaches Debian's default mirror.
+# Needs root, debootstrap and a network that reaches Debian's default mirror. A host that
+# reaches the web through a proxy of its own trusts that proxy for node with
+# NODE_EXTRA_CA_CERTS; the system is given the same certificates, so that npm inside reaches
+# its registry as the host's does.
 
 source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 
@@ -65,6 +68,9 @@ fresh_debian_mount() {
         mount --rbind "/$tree" "$root/$tree" && mount --make-rslave "$root/$tree" || return 1
     done
     mount -t tmpfs -o mode=1777 tmpfs "$root/tmp" || return 1
+    if [ -n "${NODE_EXTRA_CA_CERTS:-}" ] && [ -r "$NODE_EXTRA_CA_CERTS" ]; then
+        cp "$NODE_EXTRA_CA_CERTS" "$root/tmp/host-extra-ca.crt" || return 1
+    fi
     mount --bind "$apt_cache" "$root/var/cache/apt/archives"
 }
 
@@ -80,8 +86,11 @@ fresh_debian_copy_repository() {
 # standard input. It runs as a job of its own, so that TERM or Ctrl-C reach the caller's trap
 # at once rather than when the command is over.
 fresh_debian_run() {
+    local extra=()
+    [ -f "$FRESH_DEBIAN_ROOT/tmp/host-extra-ca.crt" ] &&
+        extra=(NODE_EXTRA_CA_CERTS=/tmp/host-extra-ca.crt)
     chroot "$FRESH_DEBIAN_ROOT" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" CI=true \
-        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "${extra[@]}" \
         bash -c 'cd "$HOME" && exec "$@"' bash "$@" </dev/null &
     wait $!
 }

@@ -1,7 +1,8 @@
 # Sourced by run.sh and test.sh: installs the Debian packages that are missing.
 
-# Both lists hold for Debian 12 and 13 alike: names without a version (libclang-rt-dev, not
-# libclang-rt-14-dev) follow each release's own compiler, so no name depends on the release.
+# The lists hold for Debian 12 and 13 alike: names without a version (libclang-rt-dev, not
+# libclang-rt-14-dev) follow each release's own compiler. One name depends on the release, and
+# is chosen here by VERSION_CODENAME: Liberation Sans 2 for the page's fonts.
 
 # What building and running the program needs.
 RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-wayland
@@ -14,6 +15,17 @@ TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool x11-apps x11-utils imagemagick py
 # The Windows build and its tests: the cross compiler, GoogleTest's source, Wine to run them,
 # and a window manager to minimise and restore the window.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 googletest wine wine64 openbox)
+# The browser build: Debian's emscripten, and fontTools (with brotli for woff2) to make the
+# page's fonts. Liberation Sans 2, under the SIL Open Font License, is fonts-liberation2 on
+# Debian 12 and fonts-liberation itself from Debian 13 on.
+WEB_BUILD_PACKAGES=(emscripten python3-fonttools python3-brotli)
+case "$([ -r /etc/os-release ] && . /etc/os-release && echo "${VERSION_CODENAME:-}")" in
+    bookworm) WEB_BUILD_PACKAGES+=(fonts-liberation2) ;;
+esac
+# Its tests on top: GoogleTest's source, and Chromium with npm for the browser test. A node
+# from elsewhere (NodeSource's, say) brings its own npm and conflicts with Debian's.
+WEB_PACKAGES=("${WEB_BUILD_PACKAGES[@]}" googletest chromium nodejs)
+command -v npm >/dev/null 2>&1 || WEB_PACKAGES+=(npm)
 
 # Off Debian, where there is no apt-get or dpkg to ask, what each package stands for, in words a
 # user of any distribution can act on, and a command that succeeds when it is in place.
@@ -51,6 +63,13 @@ declare -A BY_HAND=(
     [wine]="Wine|command -v wine"
     [wine64]="Wine for 64-bit programs|command -v wine64 || command -v wine"
     [openbox]="Openbox (a window manager)|command -v openbox"
+    [emscripten]="Emscripten (emcc)|command -v emcc"
+    [python3-fonttools]="fontTools for /usr/bin/python3|/usr/bin/python3 -c 'import fontTools'"
+    [python3-brotli]="brotli for /usr/bin/python3|/usr/bin/python3 -c 'import brotli'"
+    [chromium]="Chromium|command -v chromium"
+    [nodejs]="Node.js 18 or later|command -v node"
+    [npm]="npm|command -v npm"
+    [fonts-liberation2]="Liberation Sans 2 (the one under the SIL Open Font License)|has_font 'Liberation Sans'"
 )
 
 cmake_is_at_least() {

@@ -2,8 +2,9 @@
 # Makes what a user downloads, in dist/, from the last commit of a clean tree:
 #   scatter_VERSION_ARCH.deb                  the Debian package (Debian 12 and 13)
 #   scatter-VERSION-windows-x86_64.zip        scatter.exe (stripped), the README and the licence
+#   scatter-VERSION-web.zip                   the browser build's site, the README and the licence
 #   scatter-VERSION.tar.gz                    the sources (git archive)
-#   SHA256SUMS                                the checksums of the three
+#   SHA256SUMS                                the checksums of the four
 # Everything is built from the commit alone, in build/release/, with SOURCE_DATE_EPOCH set to the
 # commit's time: run twice on the same commit, it gives the same bytes. It stops unless the
 # version is the same everywhere it is written.
@@ -30,7 +31,7 @@ while read -r found; do
 done < <(grep -oE 'scatter[-_][0-9]+\.[0-9]+\.[0-9]+' README.md docs/*.md 2>/dev/null \
     | sed -E 's/:scatter[-_]/:/' | sort -u)
 
-ensure_packages "${RUN_PACKAGES[@]}" g++-mingw-w64-x86-64 python3
+ensure_packages "${RUN_PACKAGES[@]}" g++-mingw-w64-x86-64 python3 "${WEB_BUILD_PACKAGES[@]}"
 export SOURCE_DATE_EPOCH
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
 export TZ=UTC LC_ALL=C.UTF-8
@@ -57,20 +58,33 @@ zipped="$work/zip/$name-windows-x86_64"
 mkdir -p "$zipped"
 x86_64-w64-mingw32-strip -o "$zipped/scatter.exe" "$exe"
 cp "$tree/README.md" "$tree/LICENSE" "$zipped/"
-# Python writes the zip with fixed times, modes and order.
-python3 - "$work/zip" "$name-windows-x86_64" "dist/$name-windows-x86_64.zip" <<'PYTHON'
+# Python writes a zip of a folder with fixed times, modes and order.
+zip_folder() { # BASE FOLDER OUT
+    python3 - "$@" <<'PYTHON'
 import os, sys, time, zipfile
 base, folder, out = sys.argv[1:]
 when = time.gmtime(int(os.environ["SOURCE_DATE_EPOCH"]))[:6]
+files = sorted(os.path.relpath(os.path.join(where, name), base)
+               for where, _, names in os.walk(os.path.join(base, folder)) for name in names)
 with zipfile.ZipFile(out, "w") as archive:
-    for name in sorted(os.listdir(os.path.join(base, folder))):
-        entry = zipfile.ZipInfo(f"{folder}/{name}", date_time=max(when, (1980, 1, 1, 0, 0, 0)))
+    for name in files:
+        entry = zipfile.ZipInfo(name, date_time=max(when, (1980, 1, 1, 0, 0, 0)))
         entry.compress_type = zipfile.ZIP_DEFLATED
         entry.external_attr = (0o755 if name.endswith(".exe") else 0o644) << 16
         entry.create_system = 3
-        with open(os.path.join(base, folder, name), "rb") as f:
+        with open(os.path.join(base, name), "rb") as f:
             archive.writestr(entry, f.read(), compresslevel=9)
 PYTHON
+}
+zip_folder "$work/zip" "$name-windows-x86_64" "dist/$name-windows-x86_64.zip"
+
+echo "release: the browser build" >&2
+(cd "$tree" && cmake --preset web -DBUILD_TESTING=OFF >/dev/null && cmake --build --preset web) >&2
+site="$work/zip/$name-web"
+mkdir -p "$site"
+cp -r "$tree/build/web/site/." "$site/"
+cp "$tree/README.md" "$tree/LICENSE" "$site/"
+zip_folder "$work/zip" "$name-web" "dist/$name-web.zip"
 
 (cd dist && sha256sum -- *.deb *.zip *.tar.gz >SHA256SUMS)
 echo "release: dist/ holds" >&2

@@ -63,3 +63,28 @@ check_error_box() {
     done
     [ -z "$(error_boxes)" ] || fail "$1: Enter did not close the error box"
 }
+
+# The presses the builds are compared on, with the mouse: START 40, 5 points and RUN, saved as
+# NAME-joined; then (rest_of_the_presses) a rejected count (NAME-rejected), a count that is no
+# number with its box checked and closed, and 30 rectangles, black now after the points, joined
+# again (NAME-black). Needs: program and a fail function; enter may be the caller's own.
+first_presses() {
+    enter "${rectangles_field[@]}" 40
+    click "${start_rectangles[@]}"
+    enter "${points_field[@]}" 5
+    click "${start_points[@]}"
+    click "${run_button[@]}"
+    shot "$1-joined"
+}
+rest_of_the_presses() {
+    enter "${rectangles_field[@]}" 29
+    click "${start_rectangles[@]}"
+    shot "$1-rejected"
+    enter "${rectangles_field[@]}" abc
+    click "${start_rectangles[@]}"
+    check_error_box "$1-error-box"
+    enter "${rectangles_field[@]}" 30
+    click "${start_rectangles[@]}"
+    click "${run_button[@]}"
+    shot "$1-black"
+}

@@ -53,20 +53,6 @@ expect_exit_zero() {
     [ "$status" = 0 ] || fail "$1 ended with status $status"
 }
 
-# The presses both builds are given after START 40, 5 points and RUN: a rejected count, a count
-# that is no number, and 30 rectangles (black now, after the points) joined again.
-rest_of_the_presses() {
-    enter "${rectangles_field[@]}" 29
-    click "${start_rectangles[@]}"
-    shot "$1-rejected"
-    enter "${rectangles_field[@]}" abc
-    click "${start_rectangles[@]}"
-    check_error_box "$1-error-box"
-    enter "${rectangles_field[@]}" 30
-    click "${start_rectangles[@]}"
-    click "${run_button[@]}"
-    shot "$1-black"
-}
 
 "$here/../../scripts/with-wine.sh" "$exe" >"$shots/wine.log" 2>&1 &
 program=$!
@@ -140,12 +126,7 @@ private_runtime_dir
 "$linux" >"$shots/linux.log" 2>&1 &
 program=$!
 wait_for_window || fail "the Linux build's window did not appear"
-enter "${rectangles_field[@]}" 40
-click "${start_rectangles[@]}"
-enter "${points_field[@]}" 5
-click "${start_points[@]}"
-click "${run_button[@]}"
-shot linux-joined
+first_presses linux
 rest_of_the_presses linux
 click "${end_button[@]}"
 expect_exit_zero "the Linux build"

@@ -8,6 +8,7 @@
   shot.py lines FILE          how many discs have a line leaving them
   shot.py same-field A B      how many field pixels differ between two shots, the points'
                               numbers aside
+  shot.py number-pixels A B   how many pixels differ between two shots where the numbers stand
 """
 import sys
 
@@ -143,6 +144,10 @@ def same_field_differences(a, b):
                for y in range(max(a.height, b.height)) for x in range(FIELD_RIGHT))
 
 
+def number_differences(a, b):
+    return sum(a.rgb(x, y) != b.rgb(x, y) for x, y in number_cells(a) | number_cells(b))
+
+
 def main(argv):
     command, shot = argv[1], Shot(argv[2])
     if command == "first-field":
@@ -158,6 +163,8 @@ def main(argv):
         print(lines(shot))
     elif command == "same-field":
         print(same_field_differences(shot, Shot(argv[3])))
+    elif command == "number-pixels":
+        print(number_differences(shot, Shot(argv[3])))
     else:
         sys.exit(__doc__)
 

@@ -1,0 +1,70 @@
+#include "platform/application.h"
+
+#include "native.h"
+
+#include <emscripten/emscripten.h>
+
+namespace vcl {
+
+namespace {
+
+void releaseForms(void* application) {
+    static_cast<TApplication*>(application)->ReleaseForms();
+}
+
+struct LaterError {
+    TApplication* application;
+    std::string message;
+};
+
+void showLaterError(void* later) {
+    const std::unique_ptr<LaterError> error(static_cast<LaterError*>(later));
+    error->application->ShowException(Exception(error->message));
+}
+
+} // namespace
+
+// The page keeps nothing for the application beyond its forms.
+struct TApplication::Impl {};
+
+TApplication::TApplication() : impl_(std::make_unique<Impl>()) {}
+
+// The page's runtime never exits: the forms live as long as the page.
+TApplication::~TApplication() {
+    for (auto& form : forms_)
+        (void)form.release();
+}
+
+// The page is there from the start.
+void TApplication::Initialize() {}
+
+// The browser runs the event loop, and must not be kept from it: the program's stack is given
+// up here, its runtime stays alive, and the page calls it back for every press. What follows
+// the loop in Run is done by endEventLoop instead.
+void TApplication::runEventLoop() {
+    emscripten_exit_with_live_runtime();
+}
+
+// The program has ended: the page says so, and the forms go once the event that ended it is
+// over.
+void TApplication::endEventLoop() {
+    if (TForm* main = GetMainForm())
+        scatter_page_end(elementOf(*main));
+    emscripten_async_call(releaseForms, this, 0);
+}
+
+void TApplication::disconnect() {}
+
+// The box is modal over the page. The browser cannot wait for it, so the program goes on at
+// once, as after any event, and the box holds the form until it is closed.
+bool TApplication::showBox(const std::string& text, bool) {
+    scatter_page_show_error(programIdentity.name, text.c_str());
+    return true;
+}
+
+// The box comes once the event that failed is over and its drawing is on the page.
+void TApplication::showErrorLater(const std::string& message) {
+    emscripten_async_call(showLaterError, new LaterError{this, message}, 0);
+}
+
+} // namespace vcl

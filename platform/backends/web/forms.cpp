@@ -1,0 +1,122 @@
+#include "native.h"
+
+#include <algorithm>
+
+namespace vcl {
+
+namespace {
+
+// A press that changes many parts is shown as one: past this many, the union. A START of 50
+// rectangles stays below it.
+constexpr std::size_t mostParts = 128;
+
+} // namespace
+
+TForm::Impl::Impl() : element(scatter_page_create(ScatterForm, 0)) {}
+
+TForm::Impl::~Impl() {
+    scatter_page_destroy(element);
+}
+
+void TForm::Impl::erase() {
+    surface.fill(colorToRgb(colour));
+    erased = true;
+    dirty.clear();
+}
+
+void TForm::Impl::changed(Rect area) {
+    const Rect shown = area.intersected(surface.bounds());
+    if (shown.isEmpty())
+        return;
+    for (const Rect& part : dirty)
+        if (part.intersected(shown) == shown)
+            return;
+    dirty.push_back(shown);
+    if (dirty.size() > mostParts) {
+        Rect all;
+        for (const Rect& part : dirty)
+            all = all.united(part);
+        dirty.assign(1, all);
+    }
+}
+
+void TForm::Impl::flush() {
+    if (erased)
+        scatter_page_fill(element, colorToRgb(colour).value & 0xFFFFFFu);
+    for (const Rect& part : dirty)
+        scatter_page_blit(element, surface.data(), surface.width(), part.left, part.top,
+                          part.width(), part.height());
+    erased = false;
+    dirty.clear();
+}
+
+TForm::TForm() : impl_(std::make_unique<Impl>()) {
+    impl_->canvas.onChanged = [this](Rect area) { impl_->changed(area); };
+    SetFont(TFont{});
+}
+
+// The controls go before the form's element.
+TForm::~TForm() {
+    controls_.clear();
+}
+
+TCanvas& TForm::GetCanvas() {
+    return impl_->canvas;
+}
+
+int elementOf(const TForm& form) {
+    return NativeAccess::impl(form).element;
+}
+
+void TForm::Close() {
+    if (impl_->closed)
+        return;
+    impl_->closed = true;
+    if (OnClosed)
+        OnClosed(*this);
+}
+
+std::string TForm::GetText() const {
+    return textOf(impl_->element);
+}
+
+void TForm::SetText(std::string_view text) {
+    scatter_page_set_text(impl_->element, std::string(text).c_str());
+}
+
+// The canvas shows the erased field once the press is over, with what the press drew after.
+void TForm::Refresh() {
+    impl_->erase();
+}
+
+// The page places the form; only the size of its client area counts.
+void TForm::SetBounds(int, int, int clientWidth, int clientHeight) {
+    scatter_page_set_bounds(impl_->element, 0, 0, clientWidth, clientHeight);
+    impl_->surface.reset(clientWidth, clientHeight, colorToRgb(impl_->colour));
+    impl_->erased = true;
+    impl_->dirty.clear();
+}
+
+void TForm::SetColor(TColor colour) {
+    impl_->colour = colour;
+    scatter_page_set_colour(impl_->element, colorToRgb(colour).value & 0xFFFFFFu);
+}
+
+void TForm::SetFont(const TFont& font) {
+    impl_->font = font;
+    scatter_page_set_font(impl_->element, familiesFor(font.GetName()).c_str(),
+                          std::max(1, font.pixelSize()));
+    impl_->canvas.GetFont() = font;
+}
+
+// The page's order is its tab order: the controls that take the focus go to the end of the
+// form in that order.
+void TForm::showWindow(const std::vector<TWidgetControl*>& tabOrder) {
+    std::vector<int> order;
+    for (TWidgetControl* control : tabOrder)
+        order.push_back(NativeAccess::native(*control).element);
+    impl_->flush();
+    scatter_page_show(impl_->element, order.data(), static_cast<int>(order.size()));
+}
+
+} // namespace vcl

@@ -1,0 +1,69 @@
+#pragma once
+
+// What stands behind the layer's objects in the browser: elements of the page.
+
+#include "page.h"
+#include "web_text.h"
+
+#include "platform/forms.h"
+#include "platform/raster/raster_canvas.h"
+#include "platform/stdctrls.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vcl {
+
+struct TWidgetControl::Native {
+    Native(int kind, int form);
+    ~Native();
+    Native(const Native&) = delete;
+    Native& operator=(const Native&) = delete;
+
+    int element;
+    Rect bounds;
+    TFont font; // What a label's text is drawn and measured in.
+    std::string accessibleName;
+    std::function<void()> onClick;
+};
+
+struct TForm::Impl {
+    Impl();
+    ~Impl();
+
+    // Erases the surface to the form's colour and shows it all once the press is over.
+    void erase();
+    // Puts what changed since the last time on the page's canvas.
+    void flush();
+    void changed(Rect area);
+
+    int element;
+    TColor colour = clBtnFace;
+    TFont font;
+    Surface surface;
+    WebTextPainter textPainter;
+    RasterCanvas canvas{surface, &textPainter};
+    // What the canvas needs to catch up with the surface: the whole of it in the form's colour
+    // when it was erased, and then the parts drawn since, copied from the surface.
+    bool erased = false;
+    std::vector<Rect> dirty;
+    bool closed = false;
+};
+
+struct NativeAccess {
+    static TWidgetControl::Native& native(const TWidgetControl& control) {
+        return *control.native_;
+    }
+    static TForm::Impl& impl(const TForm& form) { return *form.impl_; }
+};
+
+// The form's element on the page.
+[[nodiscard]] int elementOf(const TForm& form);
+// The font families the page is asked for in place of a face the program names.
+[[nodiscard]] std::string familiesFor(const std::string& name);
+// The text of an element as UTF-8.
+[[nodiscard]] std::string textOf(int element);
+
+} // namespace vcl

@@ -1,0 +1,144 @@
+#include "native.h"
+
+#include <emscripten/emscripten.h>
+
+#include <map>
+
+namespace vcl {
+
+namespace {
+
+// The buttons the page can click, by element. A button leaves it as it goes, so that a click
+// that comes after its form has gone finds nothing to run.
+std::map<int, TWidgetControl::Native*>& clickable() {
+    static std::map<int, TWidgetControl::Native*> buttons;
+    return buttons;
+}
+
+// A label with a name of its own is told its current text as its description.
+void describe(const TWidgetControl::Native& label) {
+    if (!label.accessibleName.empty())
+        scatter_page_set_description(label.element, label.accessibleName.c_str(),
+                                     textOf(label.element).c_str());
+}
+
+std::unique_ptr<TWidgetControl::Native> nativeFor(ScatterElementKind kind, TForm& owner) {
+    return std::make_unique<TWidgetControl::Native>(kind, elementOf(owner));
+}
+
+} // namespace
+
+std::string textOf(int element) {
+    const int length = scatter_page_text_length(element);
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    scatter_page_copy_text(element, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+TWidgetControl::Native::Native(int kind, int form) : element(scatter_page_create(kind, form)) {}
+
+TWidgetControl::Native::~Native() {
+    clickable().erase(element);
+    scatter_page_destroy(element);
+}
+
+TWidgetControl::TWidgetControl(std::unique_ptr<Native> native) : native_(std::move(native)) {}
+
+TWidgetControl::~TWidgetControl() = default;
+
+void TWidgetControl::SetBounds(int left, int top, int width, int height) {
+    native_->bounds = {left, top, left + width, top + height};
+    scatter_page_set_bounds(native_->element, left, top, width, height);
+}
+
+Rect TWidgetControl::GetBounds() const {
+    return native_->bounds;
+}
+
+void TWidgetControl::SetName(std::string_view name) {
+    scatter_page_set_name(native_->element, std::string(name).c_str());
+}
+
+// The page paints its elements itself, as soon as the press is over.
+void TWidgetControl::Refresh() {}
+
+void TWidgetControl::SetFocus() {
+    scatter_page_focus(native_->element);
+}
+
+TLabel::TLabel(TForm& owner) : TWidgetControl(nativeFor(ScatterLabel, owner)) {
+    NativeAccess::native(*this).font = NativeAccess::impl(owner).font;
+}
+
+std::string TLabel::GetText() const {
+    return textOf(NativeAccess::native(*this).element);
+}
+
+void TLabel::showText(std::string_view text) {
+    scatter_page_set_text(NativeAccess::native(*this).element, std::string(text).c_str());
+    describe(NativeAccess::native(*this));
+}
+
+void TLabel::SetFocusControl(TWidgetControl* control) {
+    scatter_page_set_label_for(NativeAccess::native(*this).element,
+                               control ? NativeAccess::native(*control).element : 0);
+}
+
+void TLabel::SetAccessibleName(std::string_view name) {
+    NativeAccess::native(*this).accessibleName = name;
+    describe(NativeAccess::native(*this));
+}
+
+void TLabel::showFont(const TFont& font) {
+    Native& native = NativeAccess::native(*this);
+    native.font = font;
+    scatter_page_set_font(native.element, familiesFor(font.GetName()).c_str(),
+                          std::max(1, font.pixelSize()));
+}
+
+Point TLabel::textExtent(std::string_view text) const {
+    const TFont& font = NativeAccess::native(*this).font;
+    int size[2] = {};
+    scatter_page_measure(familiesFor(font.GetName()).c_str(), std::max(1, font.pixelSize()),
+                         std::string(text).c_str(), size);
+    return {size[0], size[1]};
+}
+
+TEdit::TEdit(TForm& owner) : TWidgetControl(nativeFor(ScatterEdit, owner)) {}
+
+std::string TEdit::GetText() const {
+    return textOf(NativeAccess::native(*this).element);
+}
+
+void TEdit::SetText(std::string_view text) {
+    scatter_page_set_text(NativeAccess::native(*this).element, std::string(text).c_str());
+}
+
+TButton::TButton(TForm& owner) : TWidgetControl(nativeFor(ScatterButton, owner)), owner_(owner) {
+    Native& native = NativeAccess::native(*this);
+    native.onClick = [this] {
+        TForm::Impl& form = NativeAccess::impl(owner_);
+        if (form.closed)
+            return;
+        Click();
+        form.flush();
+    };
+    clickable()[native.element] = &native;
+}
+
+std::string TButton::GetText() const {
+    return textOf(NativeAccess::native(*this).element);
+}
+
+void TButton::SetText(std::string_view text) {
+    scatter_page_set_text(NativeAccess::native(*this).element, std::string(text).c_str());
+}
+
+} // namespace vcl
+
+extern "C" EMSCRIPTEN_KEEPALIVE void scatter_page_clicked(int element) {
+    const auto found = vcl::clickable().find(element);
+    if (found != vcl::clickable().end() && found->second->onClick)
+        found->second->onClick();
+}

@@ -1,0 +1,403 @@
+'use strict';
+// The page in Debian's headless Chromium, driven with the keyboard and the mouse as the x11 test
+// drives the Linux build, and judged from the canvas's pixels with the same reader (shot.py).
+//   node browser_test.js SITE SHOTS
+// SITE is build/web/site; the field's pictures go to SHOTS (web-joined.ppm, web-black.ppm) for
+// the comparison with the Linux build, and the screenshots of a failed run stay there.
+// The browser sees no font of the machine: only the page's own two faces.
+const {execFileSync} = require('child_process');
+const fs = require('fs');
+const path = require('path');
+const {chromium} = require('playwright-core');
+const {scratchFolder} = require('./scratch.js');
+const {serve} = require('./server.js');
+
+const [site, shots] = process.argv.slice(2);
+const here = __dirname;
+const shotReader = path.join(here, '..', 'e2e', 'shot.py');
+
+// The layout, in CSS pixels of the form.
+const layout = {
+  in1: ['INPUT', 696, 56, 49, 21], Button1: ['BUTTON', 680, 112, 75, 25],
+  Button2: ['BUTTON', 680, 504, 75, 25], Button3: ['BUTTON', 680, 272, 75, 25],
+  in2: ['INPUT', 696, 208, 49, 21], Button4: ['BUTTON', 680, 384, 75, 25],
+  Label1: ['LABEL', 680, 24], Label2: ['LABEL', 680, 176], out1: ['OUTPUT', 680, 88],
+  out2: ['OUTPUT', 680, 240]
+};
+const tabOrder = ['in1', 'Button1', 'Button2', 'Button3', 'in2', 'Button4'];
+
+class Failure extends Error {}
+function check(condition, message) {
+  if (!condition) throw new Failure(message);
+}
+
+// A private temporary folder for the browser's profile and for fontconfig, gone at the end.
+const scratch = scratchFolder('scatter-browser');
+const fontconfig = path.join(scratch, 'fonts.conf');
+fs.writeFileSync(fontconfig, `<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n` +
+  `<fontconfig><cachedir>${scratch}/fontconfig</cachedir></fontconfig>\n`);
+
+function chromiumPath() {
+  if (process.env.SCATTER_CHROMIUM) return process.env.SCATTER_CHROMIUM;
+  for (const candidate of ['/usr/bin/chromium', '/usr/bin/chromium-browser'])
+    if (fs.existsSync(candidate)) return candidate;
+  throw new Failure('no chromium found (Debian\'s chromium package has it)');
+}
+
+async function launch() {
+  return chromium.launch({
+    executablePath: chromiumPath(),
+    headless: true,
+    env: {...process.env, FONTCONFIG_FILE: fontconfig},
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync', '--disable-default-apps']
+  });
+}
+
+// A page of the site with its console and every request watched. Requests to any other origin
+// are refused as well as counted.
+async function openPage(browser, server, options = {}) {
+  const context = await browser.newContext({viewport: {width: 900, height: 640}, ...options});
+  const page = await context.newPage();
+  page.problems = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error' || message.type() === 'warning')
+      page.problems.push(`console ${message.type()}: ${message.text()}`);
+  });
+  page.on('pageerror', (error) => page.problems.push(`page error: ${error.message}`));
+  await context.route('**/*', (route) => {
+    const url = route.request().url();
+    if (!url.startsWith(server.address) && !url.startsWith('data:')) {
+      page.problems.push(`request to another origin: ${url}`);
+      return route.abort();
+    }
+    return route.continue();
+  });
+  await page.goto(server.address);
+  await page.waitForFunction(() => window.scatterFirstFrame !== undefined, null, {timeout: 20000});
+  return page;
+}
+
+const focused = (page) => page.evaluate(() => document.activeElement && document.activeElement.id);
+const textOf = (page, id) => page.evaluate((name) => document.getElementById(name).textContent, id);
+async function keys(page, ...names) {
+  for (const name of names) await page.keyboard.press(name);
+}
+async function enter(page, id, text) {
+  await page.click(`#${id}`);
+  await page.keyboard.press('Control+A');
+  await page.keyboard.type(text);
+}
+
+// The canvas as a binary PPM, the way shot.py reads the Linux build's window.
+async function fieldShot(page, name) {
+  const {width, height, data} = await page.evaluate(() => {
+    // Read from a copy, so that the page's own canvas is never read back.
+    const shown = document.querySelector('.form .surface');
+    const canvas = document.createElement('canvas');
+    canvas.width = shown.width;
+    canvas.height = shown.height;
+    const context = canvas.getContext('2d', {willReadFrequently: true});
+    context.drawImage(shown, 0, 0);
+    const pixels = context.getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = '';
+    for (let i = 0; i < pixels.length; i += 4)
+      text += String.fromCharCode(pixels[i], pixels[i + 1], pixels[i + 2]);
+    return {width: canvas.width, height: canvas.height, data: btoa(text)};
+  });
+  const file = path.join(shots, `${name}.ppm`);
+  fs.writeFileSync(file, Buffer.concat([Buffer.from(`P6\n${width} ${height}\n255\n`),
+                                        Buffer.from(data, 'base64')]));
+  await page.screenshot({path: path.join(shots, `${name}.png`)});
+  return file;
+}
+const judge = (...args) => execFileSync('python3', [shotReader, ...args], {encoding: 'utf8'}).trim();
+
+async function startsAsLaidOut(page) {
+  check(await page.title() === 'Form1', `the title is "${await page.title()}", not Form1`);
+  const form = await page.evaluate(() => {
+    const element = document.querySelector('.form');
+    const box = element.getBoundingClientRect();
+    return {width: box.width, height: box.height, colour: getComputedStyle(element).backgroundColor};
+  });
+  check(form.width === 792 && form.height === 566, `the form is ${form.width} x ${form.height}`);
+  check(form.colour === 'rgb(240, 240, 240)', `the form is ${form.colour}, not the button face`);
+  for (const [id, [tag, left, top, width, height]] of Object.entries(layout)) {
+    const box = await page.evaluate((name) => {
+      const element = document.getElementById(name);
+      if (!element) return null;
+      const form = element.parentElement.getBoundingClientRect();
+      const own = element.getBoundingClientRect();
+      return {tag: element.tagName, left: own.left - form.left, top: own.top - form.top,
+              width: own.width, height: own.height};
+    }, id);
+    check(box, `no element ${id}`);
+    check(box.tag === tag, `${id} is a ${box.tag}, not a ${tag}`);
+    check(box.left === left && box.top === top, `${id} is at ${box.left}, ${box.top}, not ${left}, ${top}`);
+    if (width !== undefined)
+      check(box.width === width && box.height === height,
+            `${id} is ${box.width} x ${box.height}, not ${width} x ${height}`);
+  }
+  // Each caption is as wide and high as its text, in its own font: nothing spills out of it.
+  for (const id of ['Label1', 'Label2']) {
+    const fit = await page.evaluate((name) => {
+      const element = document.getElementById(name);
+      return {scroll: element.scrollWidth, width: element.clientWidth, height: element.clientHeight};
+    }, id);
+    check(fit.width > 0 && fit.scroll <= fit.width && fit.height >= 16 && fit.height <= 24,
+          `${id} is not sized to its text: ${JSON.stringify(fit)}`);
+  }
+  check(await focused(page) === 'in1', `the focus starts in ${await focused(page)}, not in1`);
+  const visited = [];
+  for (let i = 1; i < tabOrder.length; ++i) {
+    await keys(page, 'Tab');
+    visited.push(await focused(page));
+  }
+  check(visited.join() === tabOrder.slice(1).join(), `Tab goes ${visited.join(', ')}`);
+  await keys(page, 'Shift+Tab');
+  check(await focused(page) === 'in2', `Shift+Tab from RUN goes to ${await focused(page)}`);
+}
+
+// What assistive tools are told: the names the Linux build gives AT-SPI.
+async function namesAsOnLinux(page) {
+  const named = [['textbox', '矩形數30-50', 'in1'], ['textbox', '點數2-5', 'in2'],
+                 ['button', 'END', 'Button2'], ['button', 'RUN', 'Button4'],
+                 ['status', 'Rectangle count verdict', 'out1'], ['status', 'Point count verdict', 'out2']];
+  for (const [role, name, id] of named) {
+    const found = page.getByRole(role, {name, exact: true});
+    check(await found.count() === 1, `no single ${role} named "${name}"`);
+    check(await found.getAttribute('id') === id, `the ${role} named "${name}" is not ${id}`);
+  }
+  check(await page.getByRole('button', {name: 'START', exact: true}).count() === 2, 'not two START buttons');
+}
+
+// The captions come out of the page's own Kai face, every glyph of them, with no font of the
+// machine to fall back on.
+// The faces by the PostScript names in their own name tables: the Kai subset keeps its own,
+// and the sans subset has a name of its own, since "Liberation" is a reserved name.
+const kai = 'ZenKai-Medium';
+const sans = 'ScatterSans-Regular';
+
+// Fails unless every glyph of the element's text comes from the page's own face.
+async function drawnWith(page, id, face) {
+  const session = await page.context().newCDPSession(page);
+  try {
+    await session.send('DOM.enable');
+    await session.send('CSS.enable');
+    const {root} = await session.send('DOM.getDocument', {depth: -1});
+    const {nodeId} = await session.send('DOM.querySelector', {nodeId: root.nodeId, selector: `#${id}`});
+    const {fonts} = await session.send('CSS.getPlatformFontsForNode', {nodeId});
+    const text = await page.evaluate((name) => {
+      const element = document.getElementById(name);
+      return element.tagName === 'INPUT' ? element.value : element.textContent;
+    }, id);
+    const glyphs = fonts.reduce((sum, font) => sum + font.glyphCount, 0);
+    check(fonts.length > 0 && fonts.every((font) => font.isCustomFont && font.postScriptName === face) &&
+          glyphs === [...text].length,
+          `${id} ("${text}") is drawn with ${JSON.stringify(fonts)}, not ${[...text].length} glyphs of ${face}`);
+  } finally {
+    await session.detach();
+  }
+}
+
+// The captions come out of the page's own Kai face, every glyph of them, with no font of the
+// machine to fall back on.
+async function captionsFromShippedFaces(page) {
+  for (const [id, face] of [['Label1', kai], ['Label2', kai], ['Button1', sans], ['Button4', sans]])
+    await drawnWith(page, id, face);
+  // And each of their characters is a glyph, not the box (or blank) a missing one gets: it
+  // looks nothing like a character that no face has.
+  const missing = await page.evaluate(() => {
+    const ink = (text) => {
+      const canvas = document.createElement('canvas');
+      canvas.width = 24;
+      canvas.height = 24;
+      const context = canvas.getContext('2d', {willReadFrequently: true});
+      context.font = '16px "Scatter Kai"';
+      context.fillText(text, 2, 18);
+      return Array.from(context.getImageData(0, 0, 24, 24).data.filter((_, i) => i % 4 === 3));
+    };
+    const none = ink('\uE000');
+    return [...new Set('矩形數30-50點數2-5ok錯誤')].filter((c) => {
+      const own = ink(c);
+      return own.filter((alpha, i) => Math.abs(alpha - none[i]) > 64).length < 8;
+    });
+  });
+  check(missing.length === 0, `these characters of the captions have no glyph: ${missing.join(' ')}`);
+}
+
+// The keyboard alone, as in the x11 test: START 40, five points, RUN.
+async function keyboardRun(page) {
+  await page.keyboard.type('40');
+  await keys(page, 'Tab', 'Space');
+  check(await textOf(page, 'out1') === 'ok', `40 gives "${await textOf(page, 'out1')}"`);
+  await drawnWith(page, 'out1', kai);
+  await drawnWith(page, 'in1', sans);
+  const described = await page.getByRole('status', {name: 'Rectangle count verdict'})
+    .getAttribute('aria-description');
+  check(described === 'ok', `the verdict's description is "${described}", not its text`);
+  const forty = await fieldShot(page, 'web-forty');
+  const differences = judge('first-field', forty, '40');
+  check(differences === '0', `the field differs from 40 rectangles in ${differences} pixels`);
+  await keys(page, 'Tab', 'Tab', 'Tab');
+  await page.keyboard.type('5');
+  await keys(page, 'Enter');
+  const entered = await fieldShot(page, 'web-entered');
+  check(judge('same-field', forty, entered) === '0', 'Enter in an entry drew');
+  check(await textOf(page, 'out2') === '', 'Enter in an entry gave a verdict');
+  await keys(page, 'Shift+Tab', 'Enter');
+  const points = await fieldShot(page, 'web-points');
+  const discs = judge('discs', points).split('\n').filter(Boolean).length;
+  check(discs === 5, `5 points drew ${discs} discs`);
+  check(await textOf(page, 'out2') === 'ok', '5 points were not accepted');
+  await keys(page, 'Tab', 'Tab', 'Enter');
+  const joined = await fieldShot(page, 'web-joined');
+  check(judge('lines', joined) === '5', 'RUN did not join the 5 points');
+}
+
+// 29, then a count that is no number with the box holding the form, then 30 and RUN: the
+// presses the Linux build is given too.
+async function restOfThePresses(page) {
+  // A paste keeps what comes before its first line break.
+  await page.evaluate(() => {
+    const entry = document.getElementById('in1');
+    entry.value = '';
+    entry.focus();
+    const data = new DataTransfer();
+    data.setData('text/plain', '29\nabc');
+    entry.dispatchEvent(new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));
+  });
+  const pasted = await page.locator('#in1').inputValue();
+  check(pasted === '29', `pasting "29", a line break and "abc" leaves "${pasted}"`);
+  await enter(page, 'in1', '29');
+  await page.click('#Button1');
+  check(await textOf(page, 'out1') === '錯誤', `29 gives "${await textOf(page, 'out1')}"`);
+  await drawnWith(page, 'out1', kai);
+  check(judge('empty', await fieldShot(page, 'web-rejected')) === 'yes', '29 drew rectangles');
+
+  await enter(page, 'in1', 'abc');
+  await page.click('#Button1');
+  const box = page.locator('dialog.error-box[open]');
+  await box.waitFor({timeout: 5000});
+  const message = await box.locator('.message').textContent();
+  check(message === "'abc' is not a valid integer value.", `the box says "${message}"`);
+  check(await box.locator('.title').textContent() === 'scatter', 'the box is not titled scatter');
+  // The box holds the form: END and START do nothing while it is up.
+  const start = await page.locator('#Button1').boundingBox();
+  const end = await page.locator('#Button2').boundingBox();
+  await page.mouse.click(end.x + end.width / 2, end.y + end.height / 2);
+  check(await page.locator('.form').count() === 1, 'END worked past the error box');
+  await page.mouse.click(start.x + start.width / 2, start.y + start.height / 2);
+  check(await page.locator('dialog.error-box').count() === 1, 'more than one error box');
+  await keys(page, 'Enter');
+  await box.waitFor({state: 'detached', timeout: 5000});
+  check(await focused(page) === 'Button1', `after the box the focus is in ${await focused(page)}, not START`);
+  // Escape closes it as well.
+  await keys(page, 'Enter');
+  await box.waitFor({timeout: 5000});
+  await keys(page, 'Escape');
+  await box.waitFor({state: 'detached', timeout: 5000});
+  check(await focused(page) === 'Button1', 'after Escape the focus is not back on START');
+
+  await enter(page, 'in1', '30');
+  await page.click('#Button1');
+  await page.click('#Button4');
+  check(await textOf(page, 'out1') === 'ok', '30 after the error box was not accepted');
+  await fieldShot(page, 'web-black');
+}
+
+// END ends the program: the form goes, nothing of it runs again, and the page offers a new start.
+async function endEndsTheProgram(page) {
+  const ids = await page.evaluate(() => Array.from(document.querySelectorAll('.form button'), (b) => b.id));
+  const blits = await page.evaluate(() => window.scatterBlits);
+  await page.click('#Button2');
+  await page.locator('#ended').waitFor({state: 'visible', timeout: 5000});
+  check(await page.locator('.form').count() === 0, 'the form is still on the page after END');
+  check((await page.locator('#ended').textContent()).includes('The program has ended'),
+        'the page does not say the program has ended');
+  // A click that reaches the program after its end runs nothing.
+  await page.evaluate(() => new Promise((done) => setTimeout(done, 50)));
+  await page.evaluate(() => { for (let id = 0; id < 64; ++id) Module._scatter_page_clicked(id); });
+  check(await page.evaluate(() => window.scatterBlits) === blits, 'a handler ran after END');
+  check(await page.locator('dialog').count() === 0, 'a box came after END');
+  check(ids.length === 4, `the form had ${ids.length} buttons`);
+  await page.click('#start-again');
+  await page.waitForFunction(() => document.querySelector('.form:not([hidden])'), null, {timeout: 20000});
+  check(await focused(page) === 'in1', 'the program started again without the focus in in1');
+}
+
+// At a device scale of 2 every surface pixel is a 2 x 2 block of its own colour.
+async function crispAtScaleTwo(browser, server) {
+  const page = await openPage(browser, server, {deviceScaleFactor: 2});
+  await enter(page, 'in1', '40');
+  await page.click('#Button1');
+  const surface = await fieldShot(page, 'web-scale-2-field');
+  const grabbed = path.join(shots, 'web-scale-2.png');
+  await page.locator('.form .surface').screenshot({path: grabbed});
+  const device = path.join(shots, 'web-scale-2.ppm');
+  execFileSync('convert', [grabbed, '-depth', '8', `ppm:${device}`]);
+  const read = (file) => {
+    const data = fs.readFileSync(file);
+    const header = data.toString('latin1', 0, 32).match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
+    return {width: Number(header[1]), height: Number(header[2]), pixels: data.subarray(header[0].length)};
+  };
+  const small = read(surface);
+  const big = read(device);
+  check(big.width === 2 * small.width && big.height === 2 * small.height,
+        `at scale 2 the canvas is ${big.width} x ${big.height} device pixels`);
+  // The field, left of the control column, whose elements lie over the canvas.
+  const fieldRight = 680;
+  let differing = 0;
+  for (let y = 0; y < big.height; ++y)
+    for (let x = 0; x < 2 * fieldRight; ++x)
+      for (let c = 0; c < 3; ++c)
+        if (big.pixels[3 * (y * big.width + x) + c] !==
+            small.pixels[3 * ((y >> 1) * small.width + (x >> 1)) + c]) {
+          ++differing;
+          break;
+        }
+  check(differing === 0, `at scale 2, ${differing} device pixels are not their surface pixel's colour`);
+  return page;
+}
+
+async function main() {
+  fs.rmSync(shots, {recursive: true, force: true});
+  fs.mkdirSync(shots, {recursive: true});
+  const server = await serve(site);
+  const browser = await launch();
+  const pages = [];
+  const steps = [];
+  try {
+    const page = await openPage(browser, server);
+    pages.push(page);
+    for (const [name, step] of [['layout, focus and tab order', startsAsLaidOut],
+                                ['accessible names', namesAsOnLinux],
+                                ['captions from the shipped faces', captionsFromShippedFaces]]) {
+      steps.push(name);
+      await step(page);
+    }
+    const run = await openPage(browser, server);
+    pages.push(run);
+    for (const [name, step] of [['START 40, five points and RUN', keyboardRun],
+                                ['29, abc and the error box, 30', restOfThePresses],
+                                ['END', endEndsTheProgram]]) {
+      steps.push(name);
+      await step(run);
+    }
+    steps.push('crisp at a device scale of 2');
+    pages.push(await crispAtScaleTwo(browser, server));
+    steps.push('console and requests');
+    for (const each of pages)
+      check(each.problems.length === 0, each.problems.join('\n'));
+    console.log(`PASS: ${steps.join('; ')}`);
+  } catch (error) {
+    console.error(`FAIL (${steps[steps.length - 1]}): ${error instanceof Failure ? error.message : error.stack}`);
+    console.error(`screenshots in ${shots}`);
+    process.exitCode = 1;
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+main();
