@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test, for Linux, then for Windows (under
-# Wine), then for the browser (under node and headless Chromium). Tests that need a real X server get one of their own: a private Xvfb that is stopped
-# again at the end.
+# Wine), then for the browser (under node and headless Chromium). Tests that need a real X
+# server get one of their own: a private Xvfb that is stopped again at the end.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
