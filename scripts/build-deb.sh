@@ -60,10 +60,21 @@ deb="$out/scatter_${version}_${arch}.deb"
 [ -f "$deb" ] || { echo "dpkg-buildpackage made no $deb" >&2; exit 1; }
 
 echo "lintian:"
+# Where the project has no home page the metainfo names none, and Debian 13's lintian reports
+# AppStream 1.0's warning of that as a failed validation. That one report is left out (where
+# lintian has it at all); the install test validates the metainfo itself, noting only that
+# missing element.
+suppressed=()
+appstream_tag=appstream-metadata-validation-failed
+metainfo=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO --wildcards './usr/share/metainfo/*.metainfo.xml')
+if lintian-explain-tags "$appstream_tag" >/dev/null 2>&1 &&
+    ! grep -q '<url type="homepage">' <<<"$metainfo"; then
+    suppressed=(--suppress-tags "$appstream_tag")
+fi
 # Lintian leaves some of its scratch files in the temporary folder: it gets one under build/deb/.
 mkdir -p "$out/tmp"
 TMPDIR=$root/$out/tmp lintian --info --display-info --show-overrides --fail-on error,warning \
-    "$out/scatter_${version}_${arch}.changes"
+    "${suppressed[@]}" "$out/scatter_${version}_${arch}.changes"
 rm -rf "$out/tmp"
 
 id=$(. "$root/app/identity.env" && echo "$DESKTOP_ID")
