@@ -489,4 +489,35 @@ TEST_F(CanvasTest, ReportsWhatEachCallChanged) {
     EXPECT_EQ(changes[4], surface.bounds());
 }
 
+// Hands a text painter only what it can draw: no empty text, no empty surface, and nothing so
+// far away that a painter's int geometry would overflow on the way to it.
+TEST(CanvasText, ThePainterIsAskedOnlyForTextThatCanReachTheSurface) {
+    struct Asked final : TextPainter {
+        std::vector<Point> at;
+        Rect paint(Surface&, Point topLeft, std::string_view, const TFont&,
+                   const TBrush&) override {
+            at.push_back(topLeft);
+            return {};
+        }
+    };
+    Asked painter;
+    Surface surface{60, 60, pictures::Background};
+    RasterCanvas canvas{surface, &painter};
+    constexpr int far = (1 << 24) + 1;
+    for (const Point p :
+         {Point{far, 0}, Point{-far, 0}, Point{0, far}, Point{0, -far}, Point{INT_MAX, INT_MIN}})
+        canvas.TextOut(p.x, p.y, "1");
+    canvas.TextOut(10, 10, "");
+    EXPECT_TRUE(painter.at.empty()) << painter.at.size() << " asked for, first at "
+                                    << painter.at.front().x << ", " << painter.at.front().y;
+    canvas.TextOut(1 << 24, -(1 << 24), "1");
+    canvas.TextOut(10, 20, "12");
+    EXPECT_EQ(painter.at, (std::vector<Point>{{1 << 24, -(1 << 24)}, {10, 20}}));
+
+    Surface none{0, 0, pictures::Background};
+    RasterCanvas onNothing{none, &painter};
+    onNothing.TextOut(0, 0, "1");
+    EXPECT_EQ(painter.at.size(), 2U) << "a surface of no pixels";
+}
+
 } // namespace

@@ -203,9 +203,14 @@ void RasterCanvas::FloodFill(int x, int y, TColor colour, TFillStyle style) {
 }
 
 void RasterCanvas::TextOut(int x, int y, std::string_view text) {
-    if (textPainter_)
-        changed(textPainter_->paint(surface_, {x, y}, text, GetFont(), GetBrush())
-                    .intersected(surface_.bounds()));
+    // Text that starts this far away cannot reach the surface, and a painter's int geometry
+    // would overflow on the way.
+    constexpr int farAway = 1 << 24;
+    if (!textPainter_ || text.empty() || surface_.width() == 0 || surface_.height() == 0 ||
+        std::abs(x) > farAway || std::abs(y) > farAway)
+        return;
+    changed(textPainter_->paint(surface_, {x, y}, text, GetFont(), GetBrush())
+                .intersected(surface_.bounds()));
 }
 
 void RasterCanvas::LineTo(int x, int y) {

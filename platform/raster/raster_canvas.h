@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/canvas.h"
 #include "colour.h"
+#include "platform/canvas.h"
 #include "surface.h"
 
 #include <functional>
@@ -15,7 +15,8 @@ class TextPainter {
   public:
     virtual ~TextPainter() = default;
     // Writes the text with the top-left corner of its cell at the given point and returns
-    // the pixels it may have changed. With a solid brush the cell is filled first.
+    // the pixels it may have changed. With a solid brush the cell is filled first. The canvas
+    // asks only for text that is not empty, on a surface that is not, within 2^24 pixels of it.
     virtual Rect paint(Surface& surface, Point topLeft, std::string_view text, const TFont& font,
                        const TBrush& brush) = 0;
 };

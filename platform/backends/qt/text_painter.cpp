@@ -6,18 +6,10 @@
 #include <QImage>
 #include <QPainter>
 
-#include <cstdlib>
-
 namespace vcl {
 
 Rect QtTextPainter::paint(Surface& surface, Point topLeft, std::string_view text, const TFont& font,
                           const TBrush& brush) {
-    // Text that starts this far away cannot reach the surface, and Qt's int geometry would
-    // overflow on the way.
-    constexpr int farAway = 1 << 24;
-    if (text.empty() || surface.width() == 0 || surface.height() == 0 ||
-        std::abs(topLeft.x) > farAway || std::abs(topLeft.y) > farAway)
-        return {};
     const QFont qfont = toQFont(font);
     const QFontMetrics metrics(qfont);
     const QString qtext = toQString(text);

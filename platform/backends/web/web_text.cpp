@@ -1,6 +1,5 @@
 #include "native.h"
 
-#include <cstdlib>
 #include <string>
 
 namespace vcl {
@@ -22,11 +21,6 @@ std::string familiesFor(const std::string& name) {
 
 Rect WebTextPainter::paint(Surface& surface, Point topLeft, std::string_view text,
                            const TFont& font, const TBrush& brush) {
-    // Text that starts this far away cannot reach the surface.
-    constexpr int farAway = 1 << 24;
-    if (text.empty() || surface.width() == 0 || surface.height() == 0 ||
-        std::abs(topLeft.x) > farAway || std::abs(topLeft.y) > farAway)
-        return {};
     const std::string value(text);
     const std::string families = familiesFor(font.GetName());
     const int fill = brush.GetStyle() == bsSolid
