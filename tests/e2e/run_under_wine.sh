@@ -35,6 +35,15 @@ minimise_and_restore() {
     sleep 0.3
     # xdotool reads the active window once before the window manager has set it, and says so.
     xdotool windowactivate --sync "$window" 2>/dev/null
+    # Wine 10 turns down the window manager's offer of the focus when it comes before Wine has
+    # restored the window, and then nothing has the keyboard: ask again, as a user clicks the
+    # task bar a second time. Either way the window is activated, and the form gives the focus
+    # back to the control that had it.
+    for _ in $(seq 20); do
+        sleep 0.25
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] && break
+        xdotool windowactivate "$window" 2>/dev/null
+    done
     sleep 0.5
 }
 # The system's entry takes no Ctrl+A under Wine: select from the end to the start instead.
