@@ -392,6 +392,11 @@ async function main() {
     console.log(`PASS: ${steps.join('; ')}`);
   } catch (error) {
     console.error(`FAIL (${steps[steps.length - 1]}): ${error instanceof Failure ? error.message : error.stack}`);
+    // A step that failed after the console had its say (a sanitizer's report, which stops the
+    // program) fails because of what it said.
+    const said = pages.flatMap((each) => each.problems);
+    if (said.length > 0 && steps[steps.length - 1] !== 'console and requests')
+      console.error(`the console and requests before that:\n${said.join('\n')}`);
     console.error(`screenshots in ${shots}`);
     process.exitCode = 1;
   } finally {
