@@ -1,9 +1,12 @@
 'use strict';
-// The page in Debian's headless Chromium, driven with the keyboard and the mouse as the x11 test
-// drives the Linux build, and judged from the canvas's pixels with the same reader (shot.py).
+// The page in Debian's headless Chromium, driven as a person drives it (real key presses, clicks
+// and Ctrl+V from the clipboard) as the x11 test drives the Linux build, and judged from the
+// canvas's pixels with the same reader (shot.py), from the focus and from what Chromium's
+// accessibility tree tells assistive tools.
 //   node browser_test.js SITE SHOTS
-// SITE is build/web/site; the field's pictures go to SHOTS (web-joined.ppm, web-black.ppm) for
-// the comparison with the Linux build, and the screenshots of a failed run stay there.
+// SITE is build/web/site; the field's pictures go to SHOTS (web-joined, web-black, web-added and
+// web-again.ppm) for the comparison with the Linux build, and the screenshots of a failed run
+// stay there.
 // The browser sees no font of the machine: only the page's own two faces.
 const {execFileSync} = require('child_process');
 const fs = require('fs');
@@ -78,7 +81,11 @@ async function openPage(browser, server, options = {}, refuse = null) {
     return route.continue();
   });
   await page.goto(server.address);
-  await page.waitForFunction(() => window.scatterFirstFrame !== undefined, null, {timeout: 20000});
+  try {
+    await page.waitForFunction(() => window.scatterFirstFrame !== undefined, null, {timeout: 20000});
+  } catch {
+    throw new Failure(`the program did not start within 20 s${refuse ? ` with ${refuse} refused` : ''}`);
+  }
   return page;
 }
 
