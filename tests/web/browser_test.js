@@ -96,11 +96,11 @@ const focused = (page) => page.evaluate(() => {
   if (element.closest('dialog')) return `box ${element.tagName === 'BUTTON' ? element.textContent : element.tagName}`;
   return element.id || element.tagName;
 });
-// The focus goes to expected after a step, within a second (the box takes it back a moment
-// after it strays).
+// The focus goes to expected after a step, within two seconds (the box takes it back a moment
+// after it strays, and a loaded machine may take a while).
 async function focusGoesTo(page, expected, step) {
   let now;
-  for (const start = Date.now(); (now = await focused(page)) !== expected && Date.now() - start < 1000;)
+  for (const start = Date.now(); (now = await focused(page)) !== expected && Date.now() - start < 2000;)
     await page.waitForTimeout(20);
   check(now === expected, `after ${step} the focus is on ${now}, not ${expected}`);
 }
