@@ -1,9 +1,12 @@
 'use strict';
-// The page in Debian's headless Chromium, driven with the keyboard and the mouse as the x11 test
-// drives the Linux build, and judged from the canvas's pixels with the same reader (shot.py).
+// The page in Debian's headless Chromium, driven as a person drives it (real key presses, clicks
+// and Ctrl+V from the clipboard) as the x11 test drives the Linux build, and judged from the
+// canvas's pixels with the same reader (shot.py), from the focus and from what Chromium's
+// accessibility tree tells assistive tools.
 //   node browser_test.js SITE SHOTS
-// SITE is build/web/site; the field's pictures go to SHOTS (web-joined.ppm, web-black.ppm) for
-// the comparison with the Linux build, and the screenshots of a failed run stay there.
+// SITE is build/web/site; the field's pictures go to SHOTS (web-joined, web-black, web-added and
+// web-again.ppm) for the comparison with the Linux build, and the screenshots of a failed run
+// stay there.
 // The browser sees no font of the machine: only the page's own two faces.
 const {execFileSync} = require('child_process');
 const fs = require('fs');
@@ -55,9 +58,12 @@ async function launch() {
 }
 
 // A page of the site with its console and every request watched. Requests to any other origin
-// are refused as well as counted.
-async function openPage(browser, server, options = {}) {
-  const context = await browser.newContext({viewport: {width: 900, height: 640}, ...options});
+// are refused as well as counted, and so is any request of the site whose path ends in refuse.
+// The page may use the clipboard, as a person's browser lets a page they paste into.
+async function openPage(browser, server, options = {}, refuse = null) {
+  const context = await browser.newContext({viewport: {width: 900, height: 640},
+                                            permissions: ['clipboard-read', 'clipboard-write'],
+                                            ...options});
   const page = await context.newPage();
   page.problems = [];
   page.on('console', (message) => {
@@ -71,14 +77,33 @@ async function openPage(browser, server, options = {}) {
       page.problems.push(`request to another origin: ${url}`);
       return route.abort();
     }
+    if (refuse && new URL(url).pathname.endsWith(refuse)) return route.abort();
     return route.continue();
   });
   await page.goto(server.address);
-  await page.waitForFunction(() => window.scatterFirstFrame !== undefined, null, {timeout: 20000});
+  try {
+    await page.waitForFunction(() => window.scatterFirstFrame !== undefined, null, {timeout: 20000});
+  } catch {
+    throw new Failure(`the program did not start within 20 s${refuse ? ` with ${refuse} refused` : ''}`);
+  }
   return page;
 }
 
-const focused = (page) => page.evaluate(() => document.activeElement && document.activeElement.id);
+// Where the focus is: a control's id, "box OK" for a button of the error box, or "nothing".
+const focused = (page) => page.evaluate(() => {
+  const element = document.activeElement;
+  if (!element || element === document.body) return 'nothing';
+  if (element.closest('dialog')) return `box ${element.tagName === 'BUTTON' ? element.textContent : element.tagName}`;
+  return element.id || element.tagName;
+});
+// The focus goes to expected after a step, within two seconds (the box takes it back a moment
+// after it strays, and a loaded machine may take a while).
+async function focusGoesTo(page, expected, step) {
+  let now;
+  for (const start = Date.now(); (now = await focused(page)) !== expected && Date.now() - start < 2000;)
+    await page.waitForTimeout(20);
+  check(now === expected, `after ${step} the focus is on ${now}, not ${expected}`);
+}
 const textOf = (page, id) => page.evaluate((name) => document.getElementById(name).textContent, id);
 async function keys(page, ...names) {
   for (const name of names) await page.keyboard.press(name);
@@ -88,10 +113,38 @@ async function enter(page, id, text) {
   await page.keyboard.press('Control+A');
   await page.keyboard.type(text);
 }
+// Puts text on the clipboard and pastes it over an entry's text with Ctrl+V, as a person does.
+async function paste(page, id, text) {
+  await page.evaluate((clipped) => navigator.clipboard.writeText(clipped), text);
+  await page.click(`#${id}`);
+  await keys(page, 'Control+A', 'Control+V');
+}
+
+// What Chromium's accessibility tree, which assistive tools read, says of the element a
+// selector finds: its role, name and description, or that it is hidden from them.
+async function accessible(page, selector) {
+  const session = await page.context().newCDPSession(page);
+  try {
+    const {root} = await session.send('DOM.getDocument', {depth: 0});
+    const {nodeId} = await session.send('DOM.querySelector', {nodeId: root.nodeId, selector});
+    check(nodeId, `no element ${selector}`);
+    const {nodes: [node]} = await session.send('Accessibility.getPartialAXTree', {nodeId, fetchRelatives: false});
+    if (node.ignored) return 'hidden';
+    const value = (property) => (property && property.value) || '';
+    return `${value(node.role)} "${value(node.name)}" "${value(node.description)}"`;
+  } finally {
+    await session.detach();
+  }
+}
+async function accessibleAs(page, selector, role, name, description = '') {
+  const told = await accessible(page, selector);
+  const meant = `${role} "${name}" "${description}"`;
+  check(told === meant, `assistive tools are told ${selector} is ${told}, not ${meant}`);
+}
 
 // The canvas as a binary PPM, the way shot.py reads the Linux build's window.
 async function fieldShot(page, name) {
-  const {width, height, data} = await page.evaluate(() => {
+  const {width, height, data, seeThrough, first} = await page.evaluate(() => {
     // Read from a copy, so that the page's own canvas is never read back.
     const shown = document.querySelector('.form .surface');
     const canvas = document.createElement('canvas');
@@ -101,10 +154,17 @@ async function fieldShot(page, name) {
     context.drawImage(shown, 0, 0);
     const pixels = context.getImageData(0, 0, canvas.width, canvas.height).data;
     let text = '';
-    for (let i = 0; i < pixels.length; i += 4)
+    let seeThrough = 0;
+    let first = null;
+    for (let i = 0; i < pixels.length; i += 4) {
       text += String.fromCharCode(pixels[i], pixels[i + 1], pixels[i + 2]);
-    return {width: canvas.width, height: canvas.height, data: btoa(text)};
+      if (pixels[i + 3] !== 255 && seeThrough++ === 0)
+        first = [(i / 4) % canvas.width, Math.floor(i / 4 / canvas.width)];
+    }
+    return {width: canvas.width, height: canvas.height, data: btoa(text), seeThrough, first};
   });
+  // A pixel the page left transparent shows the page behind it, whatever its colour reads as.
+  check(seeThrough === 0, `${name}: ${seeThrough} pixels of the canvas are not opaque, the first at ${first}`);
   const file = path.join(shots, `${name}.ppm`);
   fs.writeFileSync(file, Buffer.concat([Buffer.from(`P6\n${width} ${height}\n255\n`),
                                         Buffer.from(data, 'base64')]));
@@ -158,17 +218,17 @@ async function startsAsLaidOut(page) {
   check(await focused(page) === 'in2', `Shift+Tab from RUN goes to ${await focused(page)}`);
 }
 
-// What assistive tools are told: the names the Linux build gives AT-SPI.
+// What assistive tools are told, as Chromium's accessibility tree has it: the names the Linux
+// build gives AT-SPI, the verdicts described by their text, the field hidden from them.
 async function namesAsOnLinux(page) {
-  const named = [['textbox', '矩形數30-50', 'in1'], ['textbox', '點數2-5', 'in2'],
-                 ['button', 'END', 'Button2'], ['button', 'RUN', 'Button4'],
-                 ['status', 'Rectangle count verdict', 'out1'], ['status', 'Point count verdict', 'out2']];
-  for (const [role, name, id] of named) {
-    const found = page.getByRole(role, {name, exact: true});
-    check(await found.count() === 1, `no single ${role} named "${name}"`);
-    check(await found.getAttribute('id') === id, `the ${role} named "${name}" is not ${id}`);
-  }
-  check(await page.getByRole('button', {name: 'START', exact: true}).count() === 2, 'not two START buttons');
+  const told = [['#in1', 'textbox', '矩形數30-50'], ['#in2', 'textbox', '點數2-5'],
+                ['#Button1', 'button', 'START'], ['#Button2', 'button', 'END'],
+                ['#Button3', 'button', 'START'], ['#Button4', 'button', 'RUN'],
+                ['#out1', 'status', 'Rectangle count verdict'], ['#out2', 'status', 'Point count verdict']];
+  for (const [selector, role, name] of told)
+    await accessibleAs(page, selector, role, name);
+  const field = await accessible(page, '.form .surface');
+  check(field === 'hidden', `assistive tools are told the field is ${field}`);
 }
 
 // The captions come out of the page's own Kai face, every glyph of them, with no font of the
@@ -226,6 +286,55 @@ async function captionsFromShippedFaces(page) {
   check(missing.length === 0, `these characters of the captions have no glyph: ${missing.join(' ')}`);
 }
 
+// Entries that are no number, with markup, quotes and control characters in them, typed or
+// pasted: each brings up the box, whose message is exactly the text, with nothing made of it
+// and nothing of it run, and which keeps the focus until it is closed, each way it closes.
+const oddEntries = [
+  // [entry, how the text gets there, the text, how the box is closed]
+  ['in1', 'type', '<img src=x onerror="window.scatterInjected=1">', 'Enter'],
+  ['in2', 'paste', '</p><script>window.scatterInjected=2</script><b>5', 'Escape'],
+  ['in1', 'paste', `'40' "40" \`40\``, 'OK'],
+  ['in2', 'type', '&lt;5&gt; &amp; &#53;', 'Space'],
+  ['in1', 'paste', '4\t0\u0007\u001b[31m\u007f', 'Enter'],
+  ['in2', 'paste', '\u202e5\u200b\u0000 5', 'OK']
+];
+const startFor = {in1: 'Button1', in2: 'Button3'};
+
+async function oddEntriesAndTheBox(page) {
+  const box = page.locator('dialog.error-box[open]');
+  for (const [entry, how, text, close] of oddEntries) {
+    const shown = JSON.stringify(text);
+    if (how === 'type') await enter(page, entry, text);
+    else await paste(page, entry, text);
+    const held = await page.locator(`#${entry}`).inputValue();
+    check(held === text, `${how === 'type' ? 'typing' : 'pasting'} ${shown} leaves ${JSON.stringify(held)}`);
+    await page.click(`#${startFor[entry]}`);
+    await box.waitFor({timeout: 5000});
+    await focusGoesTo(page, 'box OK', `the box for ${shown} opened`);
+    const message = `'${text}' is not a valid integer value.`;
+    const said = await box.locator('.message').textContent();
+    check(said === message, `for ${shown} the box says ${JSON.stringify(said)}`);
+    const parts = await box.locator('*').count();
+    check(parts === 3, `for ${shown} the box holds ${parts} elements, not its title, message and OK`);
+    // Assistive tools get the text as a page's text is read: each run of white space one space.
+    await accessibleAs(page, 'dialog.error-box', 'alertdialog', 'scatter', message.replace(/[ \t\n\f\r]+/g, ' '));
+    await keys(page, 'Tab');
+    await focusGoesTo(page, 'box OK', 'Tab in the box');
+    await keys(page, 'Shift+Tab');
+    await focusGoesTo(page, 'box OK', 'Shift+Tab in the box');
+    if (close === 'OK') await box.locator('button').click();
+    else await keys(page, close);
+    try {
+      await box.waitFor({state: 'detached', timeout: 2000});
+    } catch {
+      throw new Failure(`${close} did not close the box for ${shown}`);
+    }
+    await focusGoesTo(page, startFor[entry], `${close} closed the box`);
+  }
+  await page.waitForTimeout(100);
+  check(await page.evaluate(() => window.scatterInjected) === undefined, 'an entry\'s text ran as a script');
+}
+
 // The keyboard alone, as in the x11 test: START 40, five points, RUN.
 async function keyboardRun(page) {
   await page.keyboard.type('40');
@@ -233,9 +342,7 @@ async function keyboardRun(page) {
   check(await textOf(page, 'out1') === 'ok', `40 gives "${await textOf(page, 'out1')}"`);
   await drawnWith(page, 'out1', kai);
   await drawnWith(page, 'in1', sans);
-  const described = await page.getByRole('status', {name: 'Rectangle count verdict'})
-    .getAttribute('aria-description');
-  check(described === 'ok', `the verdict's description is "${described}", not its text`);
+  await accessibleAs(page, '#out1', 'status', 'Rectangle count verdict', 'ok');
   const forty = await fieldShot(page, 'web-forty');
   const differences = judge('first-field', forty, '40');
   check(differences === '0', `the field differs from 40 rectangles in ${differences} pixels`);
@@ -258,15 +365,9 @@ async function keyboardRun(page) {
 // 29, then a count that is no number with the box holding the form, then 30 and RUN: the
 // presses the Linux build is given too.
 async function restOfThePresses(page) {
-  // A paste keeps what comes before its first line break.
-  await page.evaluate(() => {
-    const entry = document.getElementById('in1');
-    entry.value = '';
-    entry.focus();
-    const data = new DataTransfer();
-    data.setData('text/plain', '29\nabc');
-    entry.dispatchEvent(new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));
-  });
+  // A paste keeps what comes before its first line break: a real Ctrl+V, whose default the
+  // page must stop, of the clipboard's text.
+  await paste(page, 'in1', '29\nabc');
   const pasted = await page.locator('#in1').inputValue();
   check(pasted === '29', `pasting "29", a line break and "abc" leaves "${pasted}"`);
   await enter(page, 'in1', '29');
@@ -306,6 +407,22 @@ async function restOfThePresses(page) {
   await fieldShot(page, 'web-black');
 }
 
+// Presses on a field that holds a drawing, as the Linux build is given them too: three more
+// points over the black rectangles and the old points' lines, RUN, and a new START of 45 over
+// all of it, which leaves no disc of before.
+async function overTheDrawing(page) {
+  await enter(page, 'in2', '3');
+  await page.click('#Button3');
+  check(await textOf(page, 'out2') === 'ok', '3 points over the drawing were not accepted');
+  await page.click('#Button4');
+  await fieldShot(page, 'web-added');
+  await enter(page, 'in1', '45');
+  await page.click('#Button1');
+  check(await textOf(page, 'out1') === 'ok', '45 over the drawing was not accepted');
+  const discs = judge('discs', await fieldShot(page, 'web-again')).split('\n').filter(Boolean).length;
+  check(discs === 0, `START 45 over the drawing left ${discs} discs of before`);
+}
+
 // END ends the program: the form goes, nothing of it runs again, and the page offers a new start.
 async function endEndsTheProgram(page) {
   const ids = await page.evaluate(() => Array.from(document.querySelectorAll('.form button'), (b) => b.id));
@@ -321,9 +438,11 @@ async function endEndsTheProgram(page) {
   check(await page.evaluate(() => window.scatterBlits) === blits, 'a handler ran after END');
   check(await page.locator('dialog').count() === 0, 'a box came after END');
   check(ids.length === 4, `the form had ${ids.length} buttons`);
-  await page.click('#start-again');
+  await focusGoesTo(page, 'start-again', 'END');
+  await accessibleAs(page, '#start-again', 'button', 'Start it again');
+  await keys(page, 'Enter');
   await page.waitForFunction(() => document.querySelector('.form:not([hidden])'), null, {timeout: 20000});
-  check(await focused(page) === 'in1', 'the program started again without the focus in in1');
+  await focusGoesTo(page, 'in1', 'the program started again');
 }
 
 // At a device scale of 2 every surface pixel is a 2 x 2 block of its own colour.
@@ -360,6 +479,23 @@ async function crispAtScaleTwo(browser, server) {
   return page;
 }
 
+// A face that does not load leaves its text to the browser's fallback, and the program starts
+// and draws all the same; the page says on its console which face it went without.
+async function withoutTheKaiFace(browser, server) {
+  const page = await openPage(browser, server, {}, '/fonts/kai.woff2');
+  await focusGoesTo(page, 'in1', 'the start without the Kai face');
+  await page.keyboard.type('40');
+  await keys(page, 'Tab', 'Space');
+  check(await textOf(page, 'out1') === 'ok', `without the Kai face 40 gives "${await textOf(page, 'out1')}"`);
+  const differences = judge('first-field', await fieldShot(page, 'web-no-kai'), '40');
+  check(differences === '0', `without the Kai face the field differs from 40 rectangles in ${differences} pixels`);
+  const expected = ['console error: Failed to load resource: net::ERR_FAILED',
+                    'console warning: scatter: a font did not load'];
+  check(page.problems.some((problem) => problem.startsWith(expected[1])), 'the page did not say a face failed');
+  page.problems = page.problems.filter((problem) => !expected.some((known) => problem.startsWith(known)));
+  return page;
+}
+
 async function main() {
   fs.rmSync(shots, {recursive: true, force: true});
   fs.mkdirSync(shots, {recursive: true});
@@ -372,7 +508,8 @@ async function main() {
     pages.push(page);
     for (const [name, step] of [['layout, focus and tab order', startsAsLaidOut],
                                 ['accessible names', namesAsOnLinux],
-                                ['captions from the shipped faces', captionsFromShippedFaces]]) {
+                                ['captions from the shipped faces', captionsFromShippedFaces],
+                                ['odd entries and the error box', oddEntriesAndTheBox]]) {
       steps.push(name);
       await step(page);
     }
@@ -380,12 +517,15 @@ async function main() {
     pages.push(run);
     for (const [name, step] of [['START 40, five points and RUN', keyboardRun],
                                 ['29, abc and the error box, 30', restOfThePresses],
+                                ['points and a START over the drawing', overTheDrawing],
                                 ['END', endEndsTheProgram]]) {
       steps.push(name);
       await step(run);
     }
     steps.push('crisp at a device scale of 2');
     pages.push(await crispAtScaleTwo(browser, server));
+    steps.push('without the Kai face');
+    pages.push(await withoutTheKaiFace(browser, server));
     steps.push('console and requests');
     for (const each of pages)
       check(each.problems.length === 0, each.problems.join('\n'));

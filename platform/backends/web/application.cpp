@@ -58,7 +58,7 @@ void TApplication::disconnect() {}
 // The box is modal over the page. The browser cannot wait for it, so the program goes on at
 // once, as after any event, and the box holds the form until it is closed.
 bool TApplication::showBox(const std::string& text, bool) {
-    scatter_page_show_error(programIdentity.name, text.c_str());
+    scatter_page_show_error(programIdentity.name, text.data(), static_cast<int>(text.size()));
     return true;
 }
 

@@ -299,7 +299,7 @@ mergeInto(LibraryManager.library, {
   // The error box: modal over the whole page, so the form takes no presses while it is up.
   // Enter (on its OK button) and Escape close it; the focus then goes back where it was.
   scatter_page_show_error__deps: ['$scatterPage'],
-  scatter_page_show_error: function (title, text) {
+  scatter_page_show_error: function (title, text, length) {
     var dialog = document.createElement('dialog');
     dialog.className = 'error-box';
     dialog.setAttribute('role', 'alertdialog');
@@ -310,7 +310,8 @@ mergeInto(LibraryManager.library, {
     var message = document.createElement('p');
     message.className = 'message';
     message.id = heading.id + '-message';
-    message.textContent = UTF8ToString(text);
+    // Decoded by its length: UTF8ToString would stop at a NUL that an entry's text holds.
+    message.textContent = new TextDecoder().decode(HEAPU8.subarray(text, text + length));
     var ok = document.createElement('button');
     ok.type = 'button';
     ok.textContent = 'OK';
