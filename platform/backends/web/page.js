@@ -246,8 +246,9 @@ mergeInto(LibraryManager.library, {
   },
 
   // Writes text into the surface in pure colour: the browser draws it smoothed on a scratch
-  // canvas, and every pixel it covers by half or more takes the font's colour. With fill >= 0
-  // the text's cell is filled first. The pixels it may have changed go to changed[0..3].
+  // canvas, and every pixel it covers by half or more takes the font's colour; no other pixel
+  // changes (the canvas fills the cell itself). The pixels it may have changed go to
+  // changed[0..3].
   scatter_page_paint_text__deps: ['$scatterPage'],
   scatter_page_paint_text: function (pixels, surfaceWidth, surfaceHeight, x, y, text, families,
                                      size, colour, changed) {
