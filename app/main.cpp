@@ -1,14 +1,12 @@
-#include "command_line.h"
 #include "platform/application.h"
 #include "ui/Unit1.h"
 
 int main(int argc, char** argv) {
-    // --help, --version and a mistyped option are answered without a window.
-    if (const std::optional<int> status = answerCommandLine(argc, argv))
-        return *status;
     using vcl::Application;
+    // --help, --version and a mistyped option are answered without a window.
+    if (const std::optional<int> status = Application->TakeCommandLine(argc, argv))
+        return *status;
     try {
-        Application->SetCommandLine(argc, argv);
         Application->Initialize();
         Application->CreateForm(Form1);
         Application->Run();

@@ -30,6 +30,20 @@ void sayAnErrorCouldNotBeShown() noexcept {
     std::fprintf(stderr, "%s: an error could not be shown\n", programIdentity.name);
 }
 
+// What --help says: the program's options, and the window system's.
+std::string usage(const SystemOptions& system) {
+    const std::string name = programIdentity.name;
+    std::string text = "Usage: " + name + " [OPTION]...\n" + programIdentity.summary +
+                       "\n"
+                       "\n"
+                       "  -h, --help     show this help and exit\n"
+                       "  -v, --version  print the version and exit\n"
+                       "\n";
+    if (!system.help.empty())
+        text.append(system.help).append(" ");
+    return text + "The manual page, " + name + "(1), says more.\n";
+}
+
 // What an error box says: the message, cut short when it is long.
 std::string boxText(const std::string& message) {
     // A message box is no place for a megabyte of text.
@@ -40,6 +54,34 @@ std::string boxText(const std::string& message) {
 } // namespace
 
 TApplication* Application = &theApplication;
+
+TApplication::~TApplication() {
+    for (auto& form : forms_)
+        (void)form.release();
+}
+
+std::optional<int> TApplication::TakeCommandLine(int& argc, char** argv) {
+    const SystemOptions& system = systemOptions();
+    if (!system.read)
+        return std::nullopt;
+    argc_ = &argc;
+    argv_ = argv;
+    const CommandLineRequest request = readCommandLine(argc, argv, system);
+    if (!request.error.empty()) {
+        std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n",
+                     programIdentity.name, request.error.c_str(), programIdentity.name);
+        return 2;
+    }
+    if (request.help) {
+        std::fputs(usage(system).c_str(), stdout);
+        return 0;
+    }
+    if (request.version) {
+        std::printf("%s %s\n", programIdentity.name, programIdentity.version);
+        return 0;
+    }
+    return std::nullopt;
+}
 
 void TApplication::adoptForm(std::unique_ptr<TForm> form) {
     form->OnClosed = [this](TForm& closed) { FormClosed(closed); };

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "command_line.h"
 #include "forms.h"
 #include "sysutils.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@ struct ProgramIdentity {
     const char* name;      // The error box's title, and what the console's messages start with.
     const char* desktopId; // The desktop entry the window belongs to (its Wayland app id).
     const char* version;
+    const char* summary; // What the program does, in the one line --help gives it.
     // The window's icon: on Qt the resource folder that holds icon-16.png to icon-64.png, on
     // Windows the number of the program's icon resource.
     const char* iconFolder;
@@ -24,18 +27,24 @@ struct ProgramIdentity {
 extern const ProgramIdentity programIdentity;
 
 // The program's application object: the window system, its forms and the event loop.
+//
+// The layer defines what every window system shares (application.cpp); a backend defines the
+// members marked "Backend." below, and nothing else of the class.
 class TApplication {
   public:
-    TApplication();
+    TApplication() = default;
+    // By now the process is ending, and the window system's own globals may be gone: the forms
+    // Run did not take down are left to the system.
     ~TApplication();
 
-    // Hands the window system the program's command line, from which it takes its own options
-    // (Qt's -platform, -display...). Before Initialize; argc and argv must outlive the application.
-    void SetCommandLine(int& argc, char** argv) {
-        argc_ = &argc;
-        argv_ = argv;
-    }
+    // Answers the command line before any window opens: --help, --version and a mistyped
+    // option, from the program's identity. Gives the exit status when the program is to stop
+    // there, and nothing when it is to run; the window system's own options (Qt's -platform,
+    // -display...) are left on the command line for Initialize, so argc and argv must outlive
+    // the application.
+    [[nodiscard]] std::optional<int> TakeCommandLine(int& argc, char** argv);
     // Connects to the window system. Raises Exception when there is no display to use.
+    // Backend.
     void Initialize();
     // Creates a form; the first form created is the main form, and closing it ends Run.
     template <class Form> void CreateForm(Form*& reference) {
@@ -63,21 +72,21 @@ class TApplication {
     // Puts up an error box over the main form, or says on the console that it could not.
     void showError(const std::string& message, bool wait) noexcept;
 
-    // The backend's part, beside Initialize (which connects to the window system).
-    // Runs the event loop until endEventLoop is called.
+    // The window system's own options on the command line. Backend.
+    [[nodiscard]] static const SystemOptions& systemOptions();
+    // Runs the event loop until endEventLoop is called. Backend.
     void runEventLoop();
+    // Has runEventLoop return once the event being handled is over. Backend.
     void endEventLoop();
-    // Lets go of the window system once the loop has ended and the forms are gone.
+    // Lets go of the window system once the loop has ended and the forms are gone. Backend.
     void disconnect();
     // Puts up a message box over the main form, if any: with `wait` it returns once the user
     // has pressed OK, without it at once, leaving the box up and modal. False when the box
-    // could not be put up.
+    // could not be put up. Backend.
     [[nodiscard]] bool showBox(const std::string& text, bool wait);
-    // Shows an error that escaped the work of an event, once that work is over.
+    // Shows an error that escaped the work of an event, once that work is over. Backend.
     void showErrorLater(const std::string& message);
 
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
     std::vector<std::unique_ptr<TForm>> forms_;
     int* argc_ = nullptr;
     char** argv_ = nullptr;

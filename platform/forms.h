@@ -18,26 +18,34 @@ using Dispatcher = std::function<void(const std::function<void()>& work)>;
 // control lies. The surface keeps nothing of its own: a Refresh or a resize erases it to the
 // form's colour. It covers the client area up to the size SetBounds gave: a larger window
 // shows the form's colour past that, and needs no more memory for it.
+//
+// The layer defines what every window system shares (forms.cpp); a backend defines the members
+// marked "Backend." below. A form that loses the focus tells FocusLeaving, and gives it back to
+// FocusOnReturn.
 class TForm : public TControl {
   public:
+    // Backend, as is the destructor.
     TForm();
     ~TForm() override;
 
+    // Backend.
     [[nodiscard]] TCanvas& GetCanvas();
+    // Closes the window, which tells OnClosed. Backend.
     void Close();
 
-    // The caption.
+    // The caption. Backend.
     [[nodiscard]] std::string GetText() const override;
     void SetText(std::string_view text) override;
     // Erases the surface and has the window and its controls painted afresh. What is drawn
-    // after it in the same press shows on the cleared field, never under the erase.
+    // after it in the same press shows on the cleared field, never under the erase. Backend.
     void Refresh() override;
 
-    // Position of the frame and size of the client area.
+    // The position of the window's frame, and the size of its client area: the frame, as wide
+    // as the window system makes it, comes around that. Backend.
     void SetBounds(int left, int top, int clientWidth, int clientHeight);
-    // The colour the surface is erased to, from the next erase on.
+    // The colour the surface is erased to, from the next erase on. Backend.
     void SetColor(TColor colour);
-    // The font of the form, its controls and its canvas.
+    // The font of the form, its controls and its canvas. Backend.
     void SetFont(const TFont& font);
 
     // Creates a control on this form; the form owns it for its whole life.
@@ -71,7 +79,8 @@ class TForm : public TControl {
     friend struct NativeAccess;
     void adopt(std::unique_ptr<TWidgetControl> control);
 
-    // The backend's part of Show: the window shown, and Tab walking the controls in this order.
+    // Show's part that the window system does: the window shown, and Tab walking the controls
+    // in this order. Backend.
     void showWindow(const std::vector<TWidgetControl*>& tabOrder);
 
     std::unique_ptr<Impl> impl_;

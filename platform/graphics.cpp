@@ -1,6 +1,8 @@
 #include "graphics.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace vcl {
 
@@ -17,6 +19,12 @@ int mulDiv(int a, int b, int c) {
 
 int TFont::GetSize() const {
     return -mulDiv(height_, 72, PixelsPerInch);
+}
+
+int TFont::pixelSize() const {
+    // In 64 bits, so that the most negative height has a size too.
+    const long long pixels = std::llabs(static_cast<long long>(height_));
+    return static_cast<int>(std::clamp<long long>(pixels, 1, std::numeric_limits<int>::max()));
 }
 
 void TFont::SetSize(int points) {

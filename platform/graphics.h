@@ -44,6 +44,11 @@ class TBrush {
     TColor color_ = clWhite;
 };
 
+// The faces of the program's fonts: the captions' Traditional Chinese Kai face and the sans
+// serif face of everything else. Each backend finds its own stand-ins for them.
+inline constexpr char KaiFace[] = "標楷體";
+inline constexpr char SansFace[] = "MS Sans Serif";
+
 // Sizes are points at 96 pixels per inch; a negative height is the em height in pixels.
 class TFont {
   public:
@@ -58,11 +63,12 @@ class TFont {
     [[nodiscard]] int GetSize() const;
     void SetSize(int points);
     [[nodiscard]] TColor GetColor() const { return color_; }
-    // The em height in pixels, whichever way the height was given.
-    [[nodiscard]] int pixelSize() const { return height_ < 0 ? -height_ : height_; }
+    // The em height in pixels, whichever way the height was given, and at least 1: no window
+    // system draws a font of no size.
+    [[nodiscard]] int pixelSize() const;
 
   private:
-    std::string name_ = "MS Sans Serif";
+    std::string name_ = SansFace;
     int height_ = -11;
     TColor color_ = clWindowText;
 };

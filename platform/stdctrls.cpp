@@ -21,7 +21,21 @@ inTabOrder(const std::vector<std::unique_ptr<TWidgetControl>>& controls) {
 
 void TLabel::SetText(std::string_view text) {
     showText(text);
+    describe();
     adjustBounds();
+}
+
+void TLabel::SetAccessibleName(std::string_view name) {
+    accessibleName_ = name;
+    describe();
+}
+
+// A label with a name of its own shows a result: its description is its current text.
+void TLabel::describe() {
+    if (accessibleName_.empty())
+        return;
+    description_ = GetText();
+    showAccessible(accessibleName_, description_);
 }
 
 void TLabel::SetBounds(int left, int top, int width, int height) {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace vcl {
@@ -14,19 +15,25 @@ class TForm;
 
 // A control placed on a form at client coordinates. The window system's widget stands
 // behind it; the form owns both.
+//
+// The layer defines what every window system shares (stdctrls.cpp); a backend defines the
+// members marked "Backend." below, in this class and the controls that follow.
 class TWidgetControl : public TControl {
   public:
+    // Backend, as is the constructor.
     ~TWidgetControl() override;
 
+    // Backend.
     void SetBounds(int left, int top, int width, int height);
     [[nodiscard]] Rect GetBounds() const;
-    // The name tests and assistive tools find the control by.
+    // The name tests and assistive tools find the control by. Backend.
     void SetName(std::string_view name);
     // Controls with a tab order take the focus with Tab, lowest first; -1 means none.
     void SetTabOrder(int order) { tabOrder_ = order; }
     [[nodiscard]] int GetTabOrder() const { return tabOrder_; }
+    // Backend.
     void Refresh() override;
-    // Gives the control the keyboard focus.
+    // Gives the control the keyboard focus. Backend.
     void SetFocus();
 
     // The window system's control behind this one; only the backend knows what it is.
@@ -49,6 +56,7 @@ inTabOrder(const std::vector<std::unique_ptr<TWidgetControl>>& controls);
 // A caption that sizes itself to its text; while empty it keeps the size it was given.
 class TLabel final : public TWidgetControl {
   public:
+    // Backend, as is GetText.
     explicit TLabel(TForm& owner);
 
     [[nodiscard]] std::string GetText() const override;
@@ -57,26 +65,37 @@ class TLabel final : public TWidgetControl {
     // A font of the label's own, in place of the form's.
     void SetFont(const TFont& font);
     // The control this label is the caption of: assistive tools name that control after it.
+    // Backend.
     void SetFocusControl(TWidgetControl* control);
-    // Gives a label whose text changes a name of its own; assistive tools then find its
-    // current text in its description.
+    // Gives a label whose text changes (one that shows a result) a name of its own; assistive
+    // tools then find its current text in its description.
     void SetAccessibleName(std::string_view name);
+    // What assistive tools are told of the label beside its name: empty for a label without a
+    // name of its own.
+    [[nodiscard]] const std::string& GetAccessibleDescription() const { return description_; }
 
   private:
     // The label's size rule, kept after every change of its text, font or box.
     void adjustBounds();
+    // The description rule, kept after every change of its text or name.
+    void describe();
 
-    // The backend's part: the text shown, the font drawn in, and what a text measures in it.
+    // The window system's part: the text shown, the font drawn in, what a text measures in
+    // it, and the name and description assistive tools are given. Backend.
     void showText(std::string_view text);
     void showFont(const TFont& font);
     [[nodiscard]] Point textExtent(std::string_view text) const;
+    void showAccessible(std::string_view name, std::string_view description);
 
     Rect designed_;
+    std::string accessibleName_;
+    std::string description_;
 };
 
 // A one-line text entry.
 class TEdit final : public TWidgetControl {
   public:
+    // Backend, as are GetText and SetText.
     explicit TEdit(TForm& owner);
 
     [[nodiscard]] std::string GetText() const override;
@@ -86,12 +105,12 @@ class TEdit final : public TWidgetControl {
 // A push button; a click (mouse, or Space or Enter while it has the focus) calls OnClick.
 class TButton final : public TWidgetControl {
   public:
+    // Backend, as are GetText and SetText. The window system's own press calls Click.
     explicit TButton(TForm& owner);
 
     [[nodiscard]] std::string GetText() const override;
     void SetText(std::string_view text) override;
-    // Presses the button: OnClick runs as the work of an event of its form. The system's own
-    // press comes here too.
+    // Presses the button: OnClick runs as the work of an event of its form.
     void Click();
 
     std::function<void(TObject* sender)> OnClick;

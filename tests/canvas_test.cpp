@@ -41,6 +41,13 @@ TEST_F(CanvasTest, FontSizeIsPointsAtNinetySixDpi) {
     EXPECT_EQ(canvas.GetFont().GetHeight(), -16);
 }
 
+// Whichever way the height is given, the font is drawn at least a pixel high.
+TEST(Font, ItsPixelSizeIsTheEmHeightAndAtLeastOne) {
+    const std::pair<int, int> cases[] = {{-11, 11}, {16, 16}, {0, 1}, {-1, 1}, {INT_MIN, INT_MAX}};
+    for (const auto& [height, pixels] : cases)
+        EXPECT_EQ(TFont("f", height, clBlack).pixelSize(), pixels) << "height " << height;
+}
+
 struct RectangleCase {
     const char* name;
     TBrushStyle style;
@@ -494,8 +501,8 @@ TEST_F(CanvasTest, ReportsWhatEachCallChanged) {
 TEST(CanvasText, ThePainterIsAskedOnlyForTextThatCanReachTheSurface) {
     struct Asked final : TextPainter {
         std::vector<Point> at;
-        Rect paint(Surface&, Point topLeft, std::string_view, const TFont&,
-                   const TBrush&) override {
+        Point cell(std::string_view, const TFont&) override { return {}; }
+        Rect paint(Surface&, Point topLeft, std::string_view, const TFont&) override {
             at.push_back(topLeft);
             return {};
         }
@@ -518,6 +525,60 @@ TEST(CanvasText, ThePainterIsAskedOnlyForTextThatCanReachTheSurface) {
     RasterCanvas onNothing{none, &painter};
     onNothing.TextOut(0, 0, "1");
     EXPECT_EQ(painter.at.size(), 2U) << "a surface of no pixels";
+}
+
+// The painter puts only the glyphs' ink; a solid brush fills the text's cell beneath it first,
+// and a clear one leaves all else as it was, here a black line through the cell.
+TEST(CanvasText, ASolidBrushFillsTheCellBeneathTheInkAndAClearOneLeavesIt) {
+    // Cells 3 pixels wide for each character and 4 high; the ink is one black pixel a character,
+    // a pixel in from the cell's top-left corner.
+    struct OneDotEach final : TextPainter {
+        Point cell(std::string_view text, const TFont&) override {
+            return {3 * static_cast<int>(text.size()), 4};
+        }
+        Rect paint(Surface& surface, Point topLeft, std::string_view text, const TFont&) override {
+            for (std::size_t k = 0; k < text.size(); ++k)
+                surface.setPixel(topLeft.x + 3 * static_cast<int>(k) + 1, topLeft.y + 1, Black);
+            return {topLeft.x, topLeft.y, topLeft.x + 3 * static_cast<int>(text.size()),
+                    topLeft.y + 2};
+        }
+    };
+    struct Case {
+        TBrushStyle style;
+        std::vector<std::string> expected; // x = 1 .. 8, y = 1 .. 6
+        Rect changed;
+    };
+    const Case cases[] = {
+        {bsSolid,
+         {"........", //
+          ".wwwwww.", //
+          ".w#ww#w.", //
+          "#wwwwww#", //
+          ".wwwwww.", //
+          "........"},
+         {2, 2, 8, 6}},
+        {bsClear,
+         {"........", //
+          "........", //
+          "..#..#..", //
+          "########", //
+          "........", //
+          "........"},
+         {2, 2, 8, 4}},
+    };
+    for (const Case& c : cases) {
+        OneDotEach painter;
+        Surface surface{10, 10, pictures::Background};
+        RasterCanvas canvas{surface, &painter};
+        canvas.MoveTo(0, 4);
+        canvas.LineTo(10, 4);
+        canvas.GetBrush().SetStyle(c.style);
+        std::vector<Rect> changes;
+        canvas.onChanged = [&](Rect r) { changes.push_back(r); };
+        canvas.TextOut(2, 2, "12");
+        EXPECT_EQ(picture(surface, {1, 1, 9, 7}), c.expected) << "brush style " << c.style;
+        EXPECT_EQ(changes, std::vector<Rect>{c.changed}) << "brush style " << c.style;
+    }
 }
 
 } // namespace

@@ -50,7 +50,7 @@ TEST_F(LayerTest, AnEmptyLabelKeepsItsDesignedBoxAndAnyOtherFitsItsText) {
     EXPECT_GT(longText.width(), 2 * shortText.width()) << "a longer text, a wider label";
     EXPECT_EQ(longText.height(), shortText.height());
 
-    label->SetFont(vcl::TFont("MS Sans Serif", -33, vcl::clWindowText));
+    label->SetFont(vcl::TFont(vcl::SansFace, -33, vcl::clWindowText));
     const Rect largerFont = label->GetBounds();
     EXPECT_GT(largerFont.height(), 2 * longText.height()) << "a larger font, a taller label";
     EXPECT_GT(largerFont.width(), 2 * longText.width());
@@ -61,6 +61,23 @@ TEST_F(LayerTest, AnEmptyLabelKeepsItsDesignedBoxAndAnyOtherFitsItsText) {
 
     label->SetText("");
     EXPECT_EQ(label->GetBounds(), (Rect{30, 40, 35, 45})) << "emptied, the designed box again";
+}
+
+// A label that shows a result has a name of its own and describes itself with its current
+// text; a caption has no description.
+TEST_F(LayerTest, ALabelWithANameOfItsOwnIsDescribedByItsCurrentText) {
+    vcl::TLabel* caption = form.CreateControl<vcl::TLabel>();
+    caption->SetText("Rows");
+    vcl::TLabel* result = form.CreateControl<vcl::TLabel>();
+    result->SetText("before the name");
+    result->SetAccessibleName("Verdict");
+    EXPECT_EQ(result->GetAccessibleDescription(), "before the name") << "named after its text";
+    for (const char* text : {"12", "", "錯誤"}) {
+        result->SetText(text);
+        EXPECT_EQ(result->GetAccessibleDescription(), text);
+    }
+    caption->SetText("Columns");
+    EXPECT_EQ(caption->GetAccessibleDescription(), "") << "a caption";
 }
 
 TEST_F(LayerTest, AClickRunsOnClickAsTheWorkOfAnEventOfItsForm) {
@@ -108,6 +125,23 @@ TEST_F(LayerTest, TheFocusComesBackToTheControlThatHadItWhenTheFormLostIt) {
     form.FocusLeaving(nullptr);
     form.FocusLeaving(elsewhere);
     EXPECT_EQ(form.FocusOnReturn(), notInTabOrder) << "no control of its own: the last one stays";
+}
+
+// By the time the application goes the process is ending: the forms Run did not take down are
+// left to the system, whose own globals may be gone already.
+struct Counted final : vcl::TForm {
+    ~Counted() override { ++gone; }
+    static inline int gone = 0;
+};
+
+TEST(Application, LeavesTheFormsRunDidNotTakeDownToTheSystem) {
+    Counted* form = nullptr;
+    {
+        vcl::TApplication application;
+        application.CreateForm(form);
+    }
+    EXPECT_EQ(Counted::gone, 0) << "the form was destroyed with the application";
+    delete form; // The test's own process goes on.
 }
 
 } // namespace

@@ -11,8 +11,8 @@ constexpr int FormTop = 114;
 constexpr int ClientWidth = 792;
 constexpr int ClientHeight = 566;
 
-const vcl::TFont formFont{"MS Sans Serif", -11, vcl::clWindowText};
-const vcl::TFont labelFont{"標楷體", -16, vcl::clWindowText};
+const vcl::TFont formFont{vcl::SansFace, -11, vcl::clWindowText};
+const vcl::TFont labelFont{vcl::KaiFace, -16, vcl::clWindowText};
 
 struct Place {
     int left, top, width, height;

@@ -209,8 +209,15 @@ void RasterCanvas::TextOut(int x, int y, std::string_view text) {
     if (!textPainter_ || text.empty() || surface_.width() == 0 || surface_.height() == 0 ||
         std::abs(x) > farAway || std::abs(y) > farAway)
         return;
-    changed(textPainter_->paint(surface_, {x, y}, text, GetFont(), GetBrush())
-                .intersected(surface_.bounds()));
+    // A solid brush fills the cell under the glyphs; a clear one leaves all but their ink alone.
+    Rect area;
+    if (GetBrush().GetStyle() == bsSolid) {
+        const Point cell = textPainter_->cell(text, GetFont());
+        area = fillBox(surface_, x, y, static_cast<long long>(x) + cell.x - 1,
+                       static_cast<long long>(y) + cell.y - 1, colorToRgb(GetBrush().GetColor()));
+    }
+    changed(area.united(
+        textPainter_->paint(surface_, {x, y}, text, GetFont()).intersected(surface_.bounds())));
 }
 
 void RasterCanvas::LineTo(int x, int y) {

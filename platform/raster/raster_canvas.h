@@ -10,15 +10,18 @@
 namespace vcl {
 
 // Turns text into pixels for a raster canvas. The window system supplies one; without it the
-// canvas draws no text.
+// canvas draws no text. The canvas asks only for text that is not empty, on a surface that is
+// not, within 2^24 pixels of it.
 class TextPainter {
   public:
     virtual ~TextPainter() = default;
-    // Writes the text with the top-left corner of its cell at the given point and returns
-    // the pixels it may have changed. With a solid brush the cell is filled first. The canvas
-    // asks only for text that is not empty, on a surface that is not, within 2^24 pixels of it.
-    virtual Rect paint(Surface& surface, Point topLeft, std::string_view text, const TFont& font,
-                       const TBrush& brush) = 0;
+    // The size of the text's cell in the font: its advance, and the font's line height.
+    [[nodiscard]] virtual Point cell(std::string_view text, const TFont& font) = 0;
+    // Puts the glyphs' ink in the font's colour, with the top-left corner of the text's cell at
+    // the given point, and returns the pixels it may have changed. It leaves every other pixel
+    // alone: the canvas fills the cell itself.
+    virtual Rect paint(Surface& surface, Point topLeft, std::string_view text,
+                       const TFont& font) = 0;
 };
 
 // The canvas drawn by our own rasterizer into a surface, with the classic pixel rules.

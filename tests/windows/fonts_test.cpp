@@ -1,5 +1,5 @@
-#include "platform/backends/win32/fonts.h"
-#include "platform/backends/win32/utf16.h"
+#include "platform/backends/win32/conversions.h"
+#include "platform/backends/win32/text.h"
 
 #include <gtest/gtest.h>
 

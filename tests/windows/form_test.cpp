@@ -2,8 +2,8 @@
 // running window system (Wine on a private X server in the tests).
 
 #include "platform/application.h"
+#include "platform/backends/win32/conversions.h"
 #include "platform/backends/win32/native.h"
-#include "platform/backends/win32/utf16.h"
 #include "ui/Unit1.h"
 
 #include <gtest/gtest.h>
@@ -110,8 +110,10 @@ TEST_F(FormTest, IsTheLayoutsResizableWindowInTheButtonFaceColour) {
     GetWindowRect(form(), &frame);
     EXPECT_EQ(frame.left, 192);
     EXPECT_EQ(frame.top, 114);
-    EXPECT_EQ(frame.right - frame.left, 800);
-    EXPECT_EQ(frame.bottom - frame.top, 600);
+    RECT client;
+    GetClientRect(form(), &client);
+    EXPECT_EQ(client.right, 792) << "the layout's client area, in whatever frame the system has";
+    EXPECT_EQ(client.bottom, 566);
     EXPECT_EQ(textOf(form()), L"Form1");
     const auto style = GetWindowLongPtrW(form(), GWL_STYLE);
     EXPECT_TRUE(style & WS_THICKFRAME) << "resizable";

@@ -4,9 +4,9 @@
 #include "dib.h"
 #include "field/field.h"
 #include "pictures.h"
-#include "platform/backends/win32/fonts.h"
+#include "platform/backends/win32/conversions.h"
 #include "platform/backends/win32/gdi_canvas.h"
-#include "platform/backends/win32/utf16.h"
+#include "platform/backends/win32/text.h"
 #include "platform/system.h"
 #include "recording.h"
 

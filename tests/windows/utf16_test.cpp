@@ -1,4 +1,4 @@
-#include "platform/backends/win32/utf16.h"
+#include "platform/backends/win32/conversions.h"
 
 #include <gtest/gtest.h>
 

@@ -5,12 +5,10 @@
 #include "platform/raster/colour.h"
 
 #include <QColor>
-#include <QFont>
 #include <QString>
 
 namespace vcl {
 
-[[nodiscard]] QFont toQFont(const TFont& font);
 [[nodiscard]] inline QColor toQColor(Rgb c) {
     return QColor(c.red(), c.green(), c.blue());
 }

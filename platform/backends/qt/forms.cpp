@@ -1,11 +1,31 @@
-#include "form_window.h"
+// The form on Qt: a top-level widget that shows the rasterizer's surface.
+
+#include "conversions.h"
+#include "native.h"
 
 #include <QCloseEvent>
+#include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QWidget>
 
 namespace vcl {
+
+// The form's top-level window: it paints the surface, and tells the form of a resize and a
+// close.
+class FormWindow final : public QWidget {
+  public:
+    explicit FormWindow(TForm& form);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    TForm& form_;
+};
 
 FormWindow::FormWindow(TForm& form) : form_(form) {
     // Every pixel comes from the surface, so Qt need not clear the window first.

@@ -1,4 +1,7 @@
-#include "form_window.h"
+// The controls on Qt: a QLabel, a QLineEdit and a QPushButton on the form's window.
+
+#include "conversions.h"
+#include "native.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -81,12 +84,6 @@ QPushButton* newButton(TForm& owner) {
     return b;
 }
 
-// A label with a name of its own has its current text for a description.
-void describe(QLabel* l) {
-    if (!l->accessibleName().isEmpty())
-        l->setAccessibleDescription(l->text());
-}
-
 std::unique_ptr<TWidgetControl::Native> nativeFor(QWidget* widget) {
     return std::make_unique<TWidgetControl::Native>(TWidgetControl::Native{widget});
 }
@@ -126,16 +123,15 @@ std::string TLabel::GetText() const {
 
 void TLabel::showText(std::string_view text) {
     label(widgetOf(*this))->setText(toQString(text));
-    describe(label(widgetOf(*this)));
 }
 
 void TLabel::SetFocusControl(TWidgetControl* control) {
     label(widgetOf(*this))->setBuddy(control ? widgetOf(*control) : nullptr);
 }
 
-void TLabel::SetAccessibleName(std::string_view name) {
+void TLabel::showAccessible(std::string_view name, std::string_view description) {
     widgetOf(*this)->setAccessibleName(toQString(name));
-    describe(label(widgetOf(*this)));
+    widgetOf(*this)->setAccessibleDescription(toQString(description));
 }
 
 void TLabel::showFont(const TFont& font) {

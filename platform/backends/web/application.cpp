@@ -1,3 +1,5 @@
+// The application in the browser: the browser's event loop and a modal box on the page.
+
 #include "platform/application.h"
 
 #include "native.h"
@@ -23,17 +25,6 @@ void showLaterError(void* later) {
 }
 
 } // namespace
-
-// The page keeps nothing for the application beyond its forms.
-struct TApplication::Impl {};
-
-TApplication::TApplication() : impl_(std::make_unique<Impl>()) {}
-
-// The page's runtime never exits: the forms live as long as the page.
-TApplication::~TApplication() {
-    for (auto& form : forms_)
-        (void)form.release();
-}
 
 // The page is there from the start.
 void TApplication::Initialize() {}
@@ -65,6 +56,11 @@ bool TApplication::showBox(const std::string& text, bool) {
 // The box comes once the event that failed is over and its drawing is on the page.
 void TApplication::showErrorLater(const std::string& message) {
     emscripten_async_call(showLaterError, new LaterError{this, message}, 0);
+}
+
+// A page has no command line.
+const SystemOptions& TApplication::systemOptions() {
+    return NoCommandLine;
 }
 
 } // namespace vcl

@@ -1,3 +1,5 @@
+// The form in the browser: an element of the page whose <canvas> shows the surface.
+
 #include "native.h"
 
 #include <algorithm>
@@ -104,8 +106,7 @@ void TForm::SetColor(TColor colour) {
 
 void TForm::SetFont(const TFont& font) {
     impl_->font = font;
-    scatter_page_set_font(impl_->element, familiesFor(font.GetName()).c_str(),
-                          std::max(1, font.pixelSize()));
+    scatter_page_set_font(impl_->element, familiesFor(font.GetName()).c_str(), font.pixelSize());
     impl_->canvas.GetFont() = font;
 }
 

@@ -3,11 +3,10 @@
 // What stands behind the layer's objects in the browser: elements of the page.
 
 #include "page.h"
-#include "web_text.h"
+#include "text.h"
 
-#include "platform/forms.h"
+#include "platform/native_access.h"
 #include "platform/raster/raster_canvas.h"
-#include "platform/stdctrls.h"
 
 #include <functional>
 #include <memory>
@@ -25,7 +24,6 @@ struct TWidgetControl::Native {
     int element;
     Rect bounds;
     TFont font; // What a label's text is drawn and measured in.
-    std::string accessibleName;
     std::function<void()> onClick;
 };
 
@@ -52,17 +50,8 @@ struct TForm::Impl {
     bool closed = false;
 };
 
-struct NativeAccess {
-    static TWidgetControl::Native& native(const TWidgetControl& control) {
-        return *control.native_;
-    }
-    static TForm::Impl& impl(const TForm& form) { return *form.impl_; }
-};
-
 // The form's element on the page.
 [[nodiscard]] int elementOf(const TForm& form);
-// The font families the page is asked for in place of a face the program names.
-[[nodiscard]] std::string familiesFor(const std::string& name);
 // The text of an element as UTF-8.
 [[nodiscard]] std::string textOf(int element);
 

@@ -28,7 +28,7 @@ void scatter_page_blit(int form, const std::uint32_t* pixels, int stride, int le
 void scatter_page_fill(int form, std::uint32_t rgb);
 void scatter_page_paint_text(std::uint32_t* pixels, int surfaceWidth, int surfaceHeight, int x,
                              int y, const char* text, const char* families, int pixels_,
-                             std::uint32_t colour, int fill, int* changed);
+                             std::uint32_t colour, int* changed);
 // The message is length bytes of UTF-8, which may hold a NUL: an entry's text can.
 void scatter_page_show_error(const char* title, const char* text, int length);
 void scatter_page_end(int form);

@@ -246,11 +246,12 @@ mergeInto(LibraryManager.library, {
   },
 
   // Writes text into the surface in pure colour: the browser draws it smoothed on a scratch
-  // canvas, and every pixel it covers by half or more takes the font's colour. With fill >= 0
-  // the text's cell is filled first. The pixels it may have changed go to changed[0..3].
+  // canvas, and every pixel it covers by half or more takes the font's colour; no other pixel
+  // changes (the canvas fills the cell itself). The pixels it may have changed go to
+  // changed[0..3].
   scatter_page_paint_text__deps: ['$scatterPage'],
   scatter_page_paint_text: function (pixels, surfaceWidth, surfaceHeight, x, y, text, families,
-                                     size, colour, fill, changed) {
+                                     size, colour, changed) {
     var font = size + 'px ' + UTF8ToString(families);
     var value = UTF8ToString(text);
     var metrics = scatterPage.measure(font, value);
@@ -275,12 +276,6 @@ mergeInto(LibraryManager.library, {
     var surface = HEAPU32;
     var base = pixels >> 2;
     var ink = 0xFF000000 | colour;
-    if (fill >= 0) {
-      var fillColour = 0xFF000000 | fill;
-      for (var fy = Math.max(0, y); fy < Math.min(surfaceHeight, y + metrics.height); ++fy)
-        for (var fx = Math.max(0, x); fx < Math.min(surfaceWidth, x + metrics.width); ++fx)
-          surface[base + fy * surfaceWidth + fx] = fillColour >>> 0;
-    }
     for (var j = 0; j < height; ++j) {
       var sy = y + inkTop + j;
       if (sy < 0 || sy >= surfaceHeight) continue;

@@ -1,3 +1,5 @@
+// The controls in the browser: elements of the form's element on the page.
+
 #include "native.h"
 
 #include <emscripten/emscripten.h>
@@ -13,13 +15,6 @@ namespace {
 std::map<int, TWidgetControl::Native*>& clickable() {
     static std::map<int, TWidgetControl::Native*> buttons;
     return buttons;
-}
-
-// A label with a name of its own is told its current text as its description.
-void describe(const TWidgetControl::Native& label) {
-    if (!label.accessibleName.empty())
-        scatter_page_set_description(label.element, label.accessibleName.c_str(),
-                                     textOf(label.element).c_str());
 }
 
 std::unique_ptr<TWidgetControl::Native> nativeFor(ScatterElementKind kind, TForm& owner) {
@@ -77,7 +72,6 @@ std::string TLabel::GetText() const {
 
 void TLabel::showText(std::string_view text) {
     scatter_page_set_text(NativeAccess::native(*this).element, std::string(text).c_str());
-    describe(NativeAccess::native(*this));
 }
 
 void TLabel::SetFocusControl(TWidgetControl* control) {
@@ -85,24 +79,19 @@ void TLabel::SetFocusControl(TWidgetControl* control) {
                                control ? NativeAccess::native(*control).element : 0);
 }
 
-void TLabel::SetAccessibleName(std::string_view name) {
-    NativeAccess::native(*this).accessibleName = name;
-    describe(NativeAccess::native(*this));
+void TLabel::showAccessible(std::string_view name, std::string_view description) {
+    scatter_page_set_description(NativeAccess::native(*this).element, std::string(name).c_str(),
+                                 std::string(description).c_str());
 }
 
 void TLabel::showFont(const TFont& font) {
     Native& native = NativeAccess::native(*this);
     native.font = font;
-    scatter_page_set_font(native.element, familiesFor(font.GetName()).c_str(),
-                          std::max(1, font.pixelSize()));
+    scatter_page_set_font(native.element, familiesFor(font.GetName()).c_str(), font.pixelSize());
 }
 
 Point TLabel::textExtent(std::string_view text) const {
-    const TFont& font = NativeAccess::native(*this).font;
-    int size[2] = {};
-    scatter_page_measure(familiesFor(font.GetName()).c_str(), std::max(1, font.pixelSize()),
-                         std::string(text).c_str(), size);
-    return {size[0], size[1]};
+    return measured(text, NativeAccess::native(*this).font);
 }
 
 TEdit::TEdit(TForm& owner) : TWidgetControl(nativeFor(ScatterEdit, owner)) {}

@@ -1,16 +1,16 @@
+// The application on Win32: the system's message loop and message box.
+
 #include "platform/application.h"
 
+#include "conversions.h"
 #include "native.h"
-#include "utf16.h"
 
 namespace vcl {
 
-// Win32 keeps nothing for the application beyond its forms.
-struct TApplication::Impl {};
-
-TApplication::TApplication() : impl_(std::make_unique<Impl>()) {}
-
-TApplication::~TApplication() = default;
+// A program of the Windows subsystem has no console to answer on: it reads no command line.
+const SystemOptions& TApplication::systemOptions() {
+    return NoCommandLine;
+}
 
 // The desktop is there from the start; the form's window class is made with the first form.
 void TApplication::Initialize() {}

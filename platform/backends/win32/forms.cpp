@@ -1,7 +1,9 @@
-#include "form_state.h"
+// The form on Win32: a top-level window of its own class, drawn on by GDI.
 
-#include "fonts.h"
-#include "utf16.h"
+#include "native.h"
+
+#include "conversions.h"
+#include "text.h"
 
 #include "platform/application.h"
 #include "platform/sysutils.h"
@@ -12,11 +14,7 @@ namespace vcl {
 
 namespace {
 
-// The layout gives the client size the form had where it was designed, inside a frame of
-// 8 x 34 pixels: an outer size of 800 x 600. The window keeps that outer size, and its client
-// area is what this system's frame leaves of it.
-constexpr int DesignedFrameWidth = 8;
-constexpr int DesignedFrameHeight = 34;
+constexpr DWORD FormStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 
 HINSTANCE instance() {
     return GetModuleHandleW(nullptr);
@@ -106,9 +104,8 @@ HWND windowOf(const TForm& form) {
 }
 
 TForm::Impl::Impl(TForm& owner) : form(owner) {
-    CreateWindowExW(0, formClass(), L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
-                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance(),
-                    this);
+    CreateWindowExW(0, formClass(), L"", FormStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                    CW_USEDEFAULT, nullptr, nullptr, instance(), this);
     if (!window)
         throw Exception("The window could not be made.");
     canvas = std::make_unique<GdiCanvas>(window);
@@ -217,14 +214,11 @@ void TForm::Close() {
 }
 
 std::string TForm::GetText() const {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(impl_->window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowTextW(impl_->window, text.data(), static_cast<int>(text.size()))));
-    return toUtf8(text);
+    return textOf(impl_->window);
 }
 
 void TForm::SetText(std::string_view text) {
-    SetWindowTextW(impl_->window, toUtf16(text).c_str());
+    setTextOf(impl_->window, text);
 }
 
 void TForm::Refresh() {
@@ -234,9 +228,13 @@ void TForm::Refresh() {
                  RDW_INVALIDATE | RDW_ERASE | RDW_ERASENOW | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
+// The frame is this system's own, as wide as its theme makes it: the window is as large as
+// the client area needs.
 void TForm::SetBounds(int left, int top, int clientWidth, int clientHeight) {
-    SetWindowPos(impl_->window, nullptr, left, top, clientWidth + DesignedFrameWidth,
-                 clientHeight + DesignedFrameHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT frame{0, 0, clientWidth, clientHeight};
+    AdjustWindowRectEx(&frame, FormStyle, FALSE, 0);
+    SetWindowPos(impl_->window, nullptr, left, top, frame.right - frame.left,
+                 frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm::SetColor(TColor colour) {

@@ -1,7 +1,9 @@
+// The canvas on GDI.
+
 #include "gdi_canvas.h"
 
-#include "fonts.h"
-#include "utf16.h"
+#include "conversions.h"
+#include "text.h"
 
 #include <climits>
 

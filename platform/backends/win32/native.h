@@ -1,10 +1,13 @@
 #pragma once
 
-// What stands behind the layer's objects on Win32: for the backend's own files.
+// What stands behind the layer's objects on Win32: the form's top-level window with its colour,
+// brush, font and canvas, and each control's child window; for the backend's own files and for
+// tests that drive the real windows.
 
-#include "platform/forms.h"
-#include "platform/stdctrls.h"
+#include "gdi_canvas.h"
 #include "win32.h"
+
+#include "platform/native_access.h"
 
 #include <memory>
 #include <type_traits>
@@ -32,11 +35,29 @@ struct TWidgetControl::Native {
     TWidgetControl* focusControl = nullptr;
 };
 
-struct NativeAccess {
-    static TWidgetControl::Native& native(const TWidgetControl& control) {
-        return *control.native_;
-    }
-    static TForm::Impl& impl(const TForm& form) { return *form.impl_; }
+struct TForm::Impl {
+    explicit Impl(TForm& owner);
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
+    // The window's messages that the form answers itself.
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    // The identifier of the next control made on the form.
+    int nextControlId() { return controlId++; }
+    // Gives the focus back to the control that had it, if the form's own window has it now.
+    void giveFocusBack();
+
+    TForm& form;
+    HWND window = nullptr;
+    TColor colour = clBtnFace;
+    // The brush the window is erased with: the system's own for a system colour.
+    HBRUSH background = nullptr;
+    OwnedBrush ownBackground;
+    OwnedFont gdiFont;
+    std::unique_ptr<GdiCanvas> canvas;
+    // Set while the form takes its own window down.
+    bool destroying = false;
+    int controlId = 100; // Clear of IDOK and IDCANCEL, which the dialog keys send.
 };
 
 [[nodiscard]] inline HWND windowOf(const TWidgetControl& control) {

@@ -1,7 +1,9 @@
-#include "form_state.h"
+// The controls on Win32: the system's STATIC, EDIT and BUTTON windows on the form's window.
 
-#include "fonts.h"
-#include "utf16.h"
+#include "native.h"
+
+#include "conversions.h"
+#include "text.h"
 
 #include "platform/sysutils.h"
 
@@ -24,17 +26,6 @@ std::unique_ptr<TWidgetControl::Native> newNative(TForm& owner, const wchar_t* w
     SetWindowLongPtrW(native->window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(native.get()));
     SendMessageW(native->window, WM_SETFONT, reinterpret_cast<WPARAM>(form.gdiFont.get()), FALSE);
     return native;
-}
-
-std::string textOf(HWND window) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return toUtf8(text);
-}
-
-void setTextOf(HWND window, std::string_view text) {
-    SetWindowTextW(window, toUtf16(text).c_str());
 }
 
 SIZE extentOf(HWND window, HFONT font, const std::wstring& text) {
@@ -101,7 +92,7 @@ void TLabel::SetFocusControl(TWidgetControl* control) {
 }
 
 // The system's assistive tools name a label by its text, and an entry by the label before it.
-void TLabel::SetAccessibleName(std::string_view) {}
+void TLabel::showAccessible(std::string_view, std::string_view) {}
 
 void TLabel::showFont(const TFont& font) {
     Native& native = NativeAccess::native(*this);

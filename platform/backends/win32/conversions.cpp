@@ -1,6 +1,6 @@
-#include "utf16.h"
+// Conversions between UTF-8 and the system's UTF-16.
 
-#include "win32.h"
+#include "conversions.h"
 
 #include <climits>
 #include <stdexcept>
@@ -38,6 +38,17 @@ std::string toUtf8(std::wstring_view utf16) {
     WideCharToMultiByte(CP_UTF8, 0, utf16.data(), inLength, out.data(), outLength, nullptr,
                         nullptr);
     return out;
+}
+
+std::string textOf(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return toUtf8(text);
+}
+
+void setTextOf(HWND window, std::string_view text) {
+    SetWindowTextW(window, toUtf16(text).c_str());
 }
 
 } // namespace vcl

@@ -1,6 +1,8 @@
-#include "fonts.h"
+// The fonts on Win32: the faces that stand in for the program's, and the GDI fonts made of them.
 
-#include "utf16.h"
+#include "text.h"
+
+#include "conversions.h"
 
 #include <algorithm>
 #include <array>
@@ -13,9 +15,8 @@ namespace {
 // The Traditional Chinese Kai face the captions are written in, then faces that hold its
 // glyphs: its English name, the Kai faces of Linux desktops (which Wine sees), and the Hei and
 // Ming faces of Traditional Chinese Windows.
-constexpr std::string_view Kai = "標楷體";
 constexpr std::array<std::string_view, 7> KaiStandIns = {
-    "標楷體",   "DFKai-SB", "AR PL UKai TW", "AR PL KaitiM Big5", "Microsoft JhengHei",
+    KaiFace,    "DFKai-SB", "AR PL UKai TW", "AR PL KaitiM Big5", "Microsoft JhengHei",
     "PMingLiU", "MingLiU"};
 
 int CALLBACK noteFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
@@ -39,7 +40,7 @@ bool systemHasFace(std::wstring_view face) {
 }
 
 std::wstring faceFor(std::string_view name, const FaceLookup& installed) {
-    if (name == Kai) {
+    if (name == KaiFace) {
         for (std::string_view standIn : KaiStandIns) {
             std::wstring face = toUtf16(standIn);
             if (installed(face))
@@ -50,7 +51,7 @@ std::wstring faceFor(std::string_view name, const FaceLookup& installed) {
 }
 
 BYTE charsetFor(std::string_view name) {
-    return name == Kai ? CHINESEBIG5_CHARSET : DEFAULT_CHARSET;
+    return name == KaiFace ? CHINESEBIG5_CHARSET : DEFAULT_CHARSET;
 }
 
 HFONT createFont(const TFont& font, BYTE quality, const FaceLookup& installed) {

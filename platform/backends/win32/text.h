@@ -1,6 +1,7 @@
 #pragma once
 
-// Which installed face draws a font the program names, and the GDI font for a TFont.
+// The text of the Win32 backend: which installed face draws a font the program names, and the
+// GDI font for a TFont. The system's GDI draws the canvas's text itself (gdi_canvas.h).
 
 #include "platform/graphics.h"
 #include "win32.h"
