@@ -11,6 +11,12 @@ namespace vcl {
 
 class TWidgetControl;
 
+// The client area that the classic frame (4 pixels on each side, and a caption bar of 26 on
+// top) leaves of a window of the given outer size.
+constexpr Point clientSizeFor(int width, int height) {
+    return {width - 8, height - 34};
+}
+
 // Runs the work of one event. An exception that escapes the work never reaches the event loop.
 using Dispatcher = std::function<void(const std::function<void()>& work)>;
 
@@ -40,9 +46,12 @@ class TForm : public TControl {
     // after it in the same press shows on the cleared field, never under the erase. Backend.
     void Refresh() override;
 
-    // The position of the window's frame, and the size of its client area: the frame, as wide
-    // as the window system makes it, comes around that. Backend.
-    void SetBounds(int left, int top, int clientWidth, int clientHeight);
+    // The position and outer size of the window, frame included, as the layout gives them. A
+    // window system that sizes the whole window (Win32) takes them as they stand, and its frame
+    // leaves what it leaves of the client area; one whose frame is drawn by someone else (a
+    // window manager, the page) can size only the client area, and gives it clientSizeFor the
+    // outer size. Backend.
+    void SetBounds(int left, int top, int width, int height);
     // The colour the surface is erased to, from the next erase on. Backend.
     void SetColor(TColor colour);
     // The font of the form, its controls and its canvas. Backend.

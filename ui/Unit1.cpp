@@ -5,11 +5,11 @@ field::Field Field1;
 
 namespace {
 
-// The window's designed place and size, and the client area that holds the control column.
+// The window's designed place and outer size.
 constexpr int FormLeft = 192;
 constexpr int FormTop = 114;
-constexpr int ClientWidth = 792;
-constexpr int ClientHeight = 566;
+constexpr int FormWidth = 800;
+constexpr int FormHeight = 600;
 
 const vcl::TFont formFont{vcl::SansFace, -11, vcl::clWindowText};
 const vcl::TFont labelFont{vcl::KaiFace, -16, vcl::clWindowText};
@@ -44,7 +44,7 @@ TForm1::TForm1() {
     SetText("Form1");
     SetFont(formFont);
     SetColor(vcl::clBtnFace);
-    SetBounds(FormLeft, FormTop, ClientWidth, ClientHeight);
+    SetBounds(FormLeft, FormTop, FormWidth, FormHeight);
 
     Label1 = placeLabel(*this, "Label1", {680, 24, 88, 16}, "矩形數30-50");
     in1 = place<TEdit>(*this, "in1", {696, 56, 49, 21}, "", 0);

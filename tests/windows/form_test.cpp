@@ -110,10 +110,8 @@ TEST_F(FormTest, IsTheLayoutsResizableWindowInTheButtonFaceColour) {
     GetWindowRect(form(), &frame);
     EXPECT_EQ(frame.left, 192);
     EXPECT_EQ(frame.top, 114);
-    RECT client;
-    GetClientRect(form(), &client);
-    EXPECT_EQ(client.right, 792) << "the layout's client area, in whatever frame the system has";
-    EXPECT_EQ(client.bottom, 566);
+    EXPECT_EQ(frame.right - frame.left, 800) << "the layout's outer size, frame included";
+    EXPECT_EQ(frame.bottom - frame.top, 600);
     EXPECT_EQ(textOf(form()), L"Form1");
     const auto style = GetWindowLongPtrW(form(), GWL_STYLE);
     EXPECT_TRUE(style & WS_THICKFRAME) << "resizable";

@@ -125,11 +125,12 @@ void TForm::Refresh() {
     impl_->window->update();
 }
 
-void TForm::SetBounds(int left, int top, int clientWidth, int clientHeight) {
-    impl_->designedWidth = clientWidth;
-    impl_->designedHeight = clientHeight;
+void TForm::SetBounds(int left, int top, int width, int height) {
+    const Point client = clientSizeFor(width, height);
+    impl_->designedWidth = client.x;
+    impl_->designedHeight = client.y;
     impl_->window->move(left, top);
-    impl_->window->resize(clientWidth, clientHeight);
+    impl_->window->resize(client.x, client.y);
     impl_->erase();
 }
 

@@ -92,9 +92,10 @@ void TForm::Refresh() {
 }
 
 // The page places the form; only the size of its client area counts.
-void TForm::SetBounds(int, int, int clientWidth, int clientHeight) {
-    scatter_page_set_bounds(impl_->element, 0, 0, clientWidth, clientHeight);
-    impl_->surface.reset(clientWidth, clientHeight, colorToRgb(impl_->colour));
+void TForm::SetBounds(int, int, int width, int height) {
+    const Point client = clientSizeFor(width, height);
+    scatter_page_set_bounds(impl_->element, 0, 0, client.x, client.y);
+    impl_->surface.reset(client.x, client.y, colorToRgb(impl_->colour));
     impl_->erased = true;
     impl_->dirty.clear();
 }

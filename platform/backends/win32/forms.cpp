@@ -230,11 +230,8 @@ void TForm::Refresh() {
 
 // The frame is this system's own, as wide as its theme makes it: the window is as large as
 // the client area needs.
-void TForm::SetBounds(int left, int top, int clientWidth, int clientHeight) {
-    RECT frame{0, 0, clientWidth, clientHeight};
-    AdjustWindowRectEx(&frame, FormStyle, FALSE, 0);
-    SetWindowPos(impl_->window, nullptr, left, top, frame.right - frame.left,
-                 frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+void TForm::SetBounds(int left, int top, int width, int height) {
+    SetWindowPos(impl_->window, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm::SetColor(TColor colour) {
