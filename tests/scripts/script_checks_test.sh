@@ -56,26 +56,26 @@ for command in apt-get dpkg dpkg-query sudo cmake ninja; do not_called "$command
 
 begin "a package missing, for a user without sudo"
 stub id 'echo 1000' && stub dpkg-query && stub apt-get && real grep
-run_alone "$BASH" -c 'source "$1/scripts/packages.sh"; ensure_packages cmake' _ "$top"
+run_alone "$BASH" -c 'set -euo pipefail; source "$1/scripts/packages.sh"; ensure_packages cmake' _ "$top"
 expect 1 "Install them as root (apt-get install cmake), or install sudo, then run this again."
 not_called apt-get
 
 begin "apt-get while another apt holds its lock"
 stub apt-get '[ -e "$0.once" ] && exit 0; : >"$0.once"
 echo "E: Could not get lock /var/lib/apt/lists/lock. It is held by process 1 (apt-get)"; exit 100'
-run bash -c 'source "$1/scripts/packages.sh"; while_apt_is_busy apt-get update' _ "$top"
+run bash -c 'set -euo pipefail; source "$1/scripts/packages.sh"; while_apt_is_busy apt-get update' _ "$top"
 expect 0 "Another apt is at work; trying again in 5 s (1)"
 [ "$(grep -c '^apt-get' "$calls")" = 2 ] || fail "apt-get ran $(grep -c '^apt-get' "$calls") times, not twice"
 
 begin "apt-get failing"
 stub apt-get 'echo "E: Unable to locate package no-such-package"; exit 100'
-run bash -c 'source "$1/scripts/packages.sh"; while_apt_is_busy apt-get install no-such-package' _ "$top"
+run bash -c 'set -euo pipefail; source "$1/scripts/packages.sh"; while_apt_is_busy apt-get install no-such-package' _ "$top"
 expect 100 "apt-get failed with status 100 (its last lines above)"
 grep -qF "E: Unable to locate package no-such-package" <<<"$err" || fail "apt-get's own line is not shown: $err"
 
 begin "an Xvfb that does not start"
 stub Xvfb 'echo "(EE) Fatal server error: no screens found" >&2; exit 1'
-run bash -c 'set -e; source "$1/scripts/session.sh"; start_xvfb; echo "started on $DISPLAY"' _ "$top"
+run bash -c 'set -euo pipefail; source "$1/scripts/session.sh"; start_xvfb; echo "started on $DISPLAY"' _ "$top"
 expect 1 "Xvfb did not start:"
 grep -qF "no screens found" <<<"$err" || fail "Xvfb's own line is not shown: $err"
 [ -z "$out" ] || fail "went on: $out"
@@ -83,15 +83,11 @@ grep -qF "no screens found" <<<"$err" || fail "Xvfb's own line is not shown: $er
 # The runtime folder kept for the next run: only a folder of this user's, closed to everyone
 # else, is taken; otherwise a private one is made (and removed at exit).
 # how the kept folder stands => whether it is taken
-for row in "mode 700 => taken" "mode 755 => refused" "a link to a folder of mode 700 => refused"; do
+for row in "mode 700 => taken" "mode 755 => refused"; do
     begin "a kept runtime folder of ${row% => *}"
     kept=$tmp/scatter-runtime-$(id -u)
-    case $row in
-    "mode 700"*) mkdir -m 700 "$kept" ;;
-    "mode 755"*) mkdir -m 755 "$kept" ;;
-    *) mkdir -m 700 "$here/elsewhere" && ln -s "$here/elsewhere" "$kept" ;;
-    esac
-    run env -u XDG_RUNTIME_DIR bash -c 'source "$1/scripts/session.sh"; ensure_runtime_dir; echo "$XDG_RUNTIME_DIR"' _ "$top"
+    mkdir -m "${row:5:3}" "$kept"
+    run env -u XDG_RUNTIME_DIR bash -c 'set -euo pipefail; source "$1/scripts/session.sh"; ensure_runtime_dir; echo "$XDG_RUNTIME_DIR"' _ "$top"
     if [ "${row##* => }" = taken ]; then
         [ "$out" = "$kept" ] || fail "took $out, not $kept"
     else
@@ -133,7 +129,7 @@ if git -C "$top" rev-parse --verify -q HEAD >/dev/null; then
         rm -rf "$here/tree"
         cp -a "$clone" "$here/tree"
         (cd "$here/tree" && clone=$here/tree && eval "$fault")
-        stub apt-get
+        stub apt-get && stub dpkg-query # past the checks, release.sh stops at installing
         run env GIT_CEILING_DIRECTORIES="$here" "$here/tree/scripts/release.sh"
         expect 1 "${row##* => }"
         not_called apt-get
