@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The checks the scripts make before they go on, each made to fail once: ./run.sh with no
-# display, a package missing for a user without sudo, apt busy and apt failing (packages.sh),
-# an Xvfb that does not start and a runtime folder others could open (session.sh), with-wine.sh
-# with no command and with no Wine, and release.sh on a tree not clean, not a checkout, or
-# with two versions written. Commands that install or build are stand-ins on the front of PATH
-# that note each call; each case has a temporary folder of its own that must be left empty.
+# display; a package missing for a user without sudo, apt busy, apt failing and the fonts off
+# Debian (packages.sh); an Xvfb that does not start and a runtime folder others could open
+# (session.sh); with-wine.sh with no command and with no Wine; release.sh on a tree not clean,
+# not a checkout, or with two versions written. Commands that install or build are stand-ins
+# on the front of PATH that note each call; each case has a temporary folder of its own that
+# must be left empty.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 source "$top/scripts/session.sh"
@@ -72,6 +73,14 @@ stub apt-get 'echo "E: Unable to locate package no-such-package"; exit 100'
 run bash -c 'set -euo pipefail; source "$1/scripts/packages.sh"; while_apt_is_busy apt-get install no-such-package' _ "$top"
 expect 100 "apt-get failed with status 100 (its last lines above)"
 grep -qF "E: Unable to locate package no-such-package" <<<"$err" || fail "apt-get's own line is not shown: $err"
+
+begin "off Debian, with no fonts at all"
+printf '<?xml version="1.0"?>\n<fontconfig><cachedir>%s/fonts</cachedir></fontconfig>\n' "$here" >"$here/fonts.conf"
+run env FONTCONFIG_FILE="$here/fonts.conf" bash -c 'set -euo pipefail; source "$1/scripts/packages.sh"
+    installs_with_apt() { false; }
+    missing_packages fonts-arphic-bkai00mp fonts-liberation cmake' _ "$top"
+[ "$status" = 0 ] && [ "$out" = $'fonts-arphic-bkai00mp\nfonts-liberation' ] \
+    || fail "status $status, missing: '$(tr '\n' ' ' <<<"$out")' rather than the two fonts"
 
 begin "an Xvfb that does not start"
 stub Xvfb 'echo "(EE) Fatal server error: no screens found" >&2; exit 1'
