@@ -127,6 +127,7 @@ if git -C "$top" rev-parse --verify -q HEAD >/dev/null; then
     # the fault => what release.sh must say
     releases=(
         "touch notes.txt => release: the tree is not clean (git status)"
+        "sed -i 's/^VERSION=.*/VERSION=/' app/identity.env; commit identity => release: app/identity.env gives no version"
         "sed -i '1s/($version)/(9.9.9)/' debian/changelog; commit changelog => release: debian/changelog says 9.9.9 but app/identity.env $version"
         "sed -i 's/\"scatter $version\"/\"scatter 9.9.9\"/' app/scatter.1; commit manual => release: app/scatter.1 says 9.9.9 but app/identity.env $version"
         "sed -i 's/scatter_${version}_amd64/scatter_0.9.0_amd64/' README.md; commit README => release: README.md says 0.9.0 but app/identity.env $version"
