@@ -18,7 +18,7 @@ name=scatter-$version
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/scatter-contents.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
-# What each file must hold, one path a line, in the order sort gives.
+# What each file must hold, and nothing else.
 windows_files=(LICENSE README.md scatter.exe)
 # The page, its JavaScript and wasm, the two faces with their licences, the README and the licence.
 web_files=(LICENSE README.md fonts/LICENSE-kai.txt fonts/LICENSE-sans.txt fonts/kai.woff2
@@ -29,12 +29,13 @@ deb_files=(/usr/bin/scatter /usr/share/applications/$id.desktop /usr/share/doc/s
            /usr/share/metainfo/$id.metainfo.xml /usr/share/icons/hicolor/scalable/apps/$id.svg)
 for size in 16 24 32 48 64 128 256; do deb_files+=("/usr/share/icons/hicolor/${size}x$size/apps/$id.png"); done
 
-lines() { printf '%s\n' "$@" | LC_ALL=C sort; }
-# Says how two lists (one item a line) differ, or nothing when they are the same.
+lines() { printf '%s\n' "$@"; }
+sorted() { sed '/^$/d' <<<"$1" | LC_ALL=C sort; }
+# Unless two lists (one item a line) are the same, fails, saying what WHAT lacks and holds too.
 differ() { # WHAT HAVE WANT
     local extra missing
-    extra=$(LC_ALL=C comm -23 <(LC_ALL=C sort <<<"$2") <(LC_ALL=C sort <<<"$3") | tr '\n' ' ')
-    missing=$(LC_ALL=C comm -13 <(LC_ALL=C sort <<<"$2") <(LC_ALL=C sort <<<"$3") | tr '\n' ' ')
+    extra=$(LC_ALL=C comm -23 <(sorted "$2") <(sorted "$3") | tr '\n' ' ')
+    missing=$(LC_ALL=C comm -13 <(sorted "$2") <(sorted "$3") | tr '\n' ' ')
     [ -z "$extra$missing" ] && return 0
     fail "$1${missing:+ lacks ${missing% }}${missing:+${extra:+ and}}${extra:+ holds ${extra% } too}"
 }
