@@ -24,9 +24,9 @@ windows_files=(LICENSE README.md scatter.exe)
 web_files=(LICENSE README.md fonts/LICENSE-kai.txt fonts/LICENSE-sans.txt fonts/kai.woff2
            fonts/sans.woff2 icon.png index.html page.css scatter.js scatter.wasm)
 # The program, its manual page, launcher entry, icons and metainfo, and Debian's two documents.
-deb_files=(/usr/bin/scatter /usr/share/applications/$id.desktop /usr/share/doc/scatter/changelog.gz
+deb_files=(/usr/bin/scatter "/usr/share/applications/$id.desktop" /usr/share/doc/scatter/changelog.gz
            /usr/share/doc/scatter/copyright /usr/share/man/man1/scatter.1.gz
-           /usr/share/metainfo/$id.metainfo.xml /usr/share/icons/hicolor/scalable/apps/$id.svg)
+           "/usr/share/metainfo/$id.metainfo.xml" "/usr/share/icons/hicolor/scalable/apps/$id.svg")
 for size in 16 24 32 48 64 128 256; do deb_files+=("/usr/share/icons/hicolor/${size}x$size/apps/$id.png"); done
 
 lines() { printf '%s\n' "$@"; }
@@ -48,7 +48,7 @@ table=$(sed -n '/^## Installing/,/^## /s/^| `\([^`]*\)` |.*/\1/p' "$tree/README.
 differ "dist/" "$(ls -A "$dist")" "$table"
 
 # SHA256SUMS names every other file, and they match.
-differ "SHA256SUMS" "$(sed 's/^[0-9a-f]* [ *]//' "$dist/SHA256SUMS")" "$(ls -A "$dist" | grep -vx SHA256SUMS)"
+differ "SHA256SUMS" "$(sed 's/^[0-9a-f]* [ *]//' "$dist/SHA256SUMS")" "$(ls -A "$dist" | sed '/^SHA256SUMS$/d')"
 (cd "$dist" && sha256sum --quiet --strict -c SHA256SUMS) || fail "SHA256SUMS does not match the files"
 
 # Each zip: one folder of its own name, holding exactly its files; the README and the licence as

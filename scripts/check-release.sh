@@ -22,8 +22,8 @@ for run in 1 2; do
 done
 "$scratch/scatter/scripts/check-release-contents.sh" "$scratch/dist-1" "$scratch/scatter" || fail "the release holds what it should not"
 [ "$(ls -A "$scratch/dist-1")" = "$(ls -A "$scratch/dist-2")" ] || fail "the two runs made different files"
-for file in $(ls -A "$scratch/dist-1"); do
-    cmp -s "$scratch/dist-1/$file" "$scratch/dist-2/$file" || fail "$file differs between the two runs"
+for file in "$scratch/dist-1"/*; do
+    cmp -s "$file" "$scratch/dist-2/${file##*/}" || fail "${file##*/} differs between the two runs"
 done
 "$scratch/scatter/tests/scripts/release_contents_test.sh" "$scratch/dist-1" "$scratch/scatter" >"$scratch/faults.log" 2>&1 \
     || { cat "$scratch/faults.log" >&2; fail "the check of the release's files let a fault through"; }
