@@ -9,6 +9,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 source scripts/packages.sh
+source scripts/caption-fonts.sh
 
 # The build's own tools, and the Build-Depends of debian/control (first of each alternative).
 build_depends() {
@@ -84,32 +85,7 @@ for path in /usr/bin/scatter /usr/share/man/man1/scatter.1.gz /usr/share/applica
     grep -qx "$path" <<<"$contents" || { echo "the package lacks $path" >&2; exit 1; }
 done
 
-# The captions (ui/Unit1.cpp, field/field.h) must show on a system with just the package and
-# what it depends on: one of its dependencies must install, in every alternative, a font
-# with a glyph for each of their characters. The fonts here that have them all are asked of
-# fontconfig; each alternative's files are the ones dpkg lists for it.
-captions="矩形數30-50點數2-5錯誤"
-code_points=$(printf '%s' "$captions" | iconv -f utf-8 -t WCHAR_T | od -An -v -tx4 | xargs -n1 \
-    | sed 's/^0*//' | sort -u | tr '\n' ' ')
-mapfile -t showing < <(fc-list -f '%{file}\n' ":charset=$code_points" | sort -u)
-shows_captions() {
-    [ "${#showing[@]}" -gt 0 ] && dpkg -L "$1" 2>/dev/null | grep -qxFf <(printf '%s\n' "${showing[@]}")
-}
-shown_by=
-while read -r clause; do
-    all=yes
-    IFS='|' read -ra alternatives <<<"$clause"
-    for package in "${alternatives[@]}"; do
-        package=$(sed 's/(.*)//;s/:.*//;s/[[:space:]]//g' <<<"$package")
-        shows_captions "$package" || { all=; break; }
-    done
-    [ -n "$all" ] && shown_by=$(sed 's/^[[:space:]]*//' <<<"$clause") && break
-done < <(dpkg-deb -f "$deb" Depends | tr ',' '\n')
-if [ -z "$shown_by" ]; then
-    echo "no dependency of the package installs, in every alternative, a font with every" \
-        "caption glyph ($captions): the captions would show as boxes. Depends:" \
-        "$(dpkg-deb -f "$deb" Depends)" >&2
-    exit 1
-fi
+# What the package depends on must bring a font with every glyph of the captions.
+shown_by=$(caption_fonts_come_with "$(dpkg-deb -f "$deb" Depends)") || exit 1
 echo "the captions' glyphs come with $shown_by"
 echo "$deb"

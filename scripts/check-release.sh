@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Checks scripts/release.sh as a user of it would: in a fresh clone of the last commit it is run
-# twice, and both runs must make the five files, byte for byte the same.
+# twice, and both runs must make the five files, byte for byte the same. Then every file is
+# opened and held against what the README says it holds (scripts/check-release-contents.sh), and
+# that check is made to refuse copies of the release with a fault planted in each.
 #   scripts/check-release.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,20 +14,19 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 git clone --quiet --no-checkout "$root" "$scratch/scatter"
 git -C "$scratch/scatter" checkout --quiet --detach "$commit"
-version=$(. "$scratch/scatter/app/identity.env" && echo "$VERSION")
 for run in 1 2; do
     echo "release, run $run of 2 (log: its folder's release.log)"
     (cd "$scratch/scatter" && scripts/release.sh) >"$scratch/release-$run.log" 2>&1 \
         || { tail -n 30 "$scratch/release-$run.log" >&2; fail "run $run of scripts/release.sh failed"; }
     mv "$scratch/scatter/dist" "$scratch/dist-$run"
 done
-expected=("scatter_${version}_amd64.deb" "scatter-$version-windows-x86_64.zip" "scatter-$version-web.zip"
-          "scatter-$version.tar.gz" SHA256SUMS)
-[ "$(ls "$scratch/dist-1" | sort)" = "$(printf '%s\n' "${expected[@]}" | sort)" ] \
-    || fail "dist/ holds $(ls "$scratch/dist-1" | tr '\n' ' ')rather than ${expected[*]}"
-(cd "$scratch/dist-1" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match the files"
-for file in "${expected[@]}"; do
-    cmp -s "$scratch/dist-1/$file" "$scratch/dist-2/$file" || fail "$file differs between the two runs"
+"$scratch/scatter/scripts/check-release-contents.sh" "$scratch/dist-1" "$scratch/scatter" || fail "the release holds what it should not"
+[ "$(ls -A "$scratch/dist-1")" = "$(ls -A "$scratch/dist-2")" ] || fail "the two runs made different files"
+for file in "$scratch/dist-1"/*; do
+    cmp -s "$file" "$scratch/dist-2/${file##*/}" || fail "${file##*/} differs between the two runs"
 done
+"$scratch/scatter/tests/scripts/release_contents_test.sh" "$scratch/dist-1" "$scratch/scatter" >"$scratch/faults.log" 2>&1 \
+    || { cat "$scratch/faults.log" >&2; fail "the check of the release's files let a fault through"; }
+tail -n 1 "$scratch/faults.log"
 cat "$scratch/dist-1/SHA256SUMS"
-echo "PASS: both runs made the same bytes"
+echo "PASS: both runs made the same bytes, which hold what the README says"

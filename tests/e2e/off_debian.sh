@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # ./run.sh and ./test.sh on a system with no apt-get and no dpkg (another distribution): with
-# something missing, each says in one line that it installs only with apt-get and what to install
-# by hand, and stops; with everything in place, ./run.sh builds and starts the program.
+# something missing (Ninja), or too old (a CMake before 3.25), each says in one line that it
+# installs only with apt-get and what to install by hand, and stops; with everything in place,
+# ./run.sh builds and starts the program.
 #   off_debian.sh BUILD_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -16,7 +17,7 @@ export SCATTER_PRESET=${build##*/}
 # A PATH like this one, with every command in it but apt's and dpkg's (and those named).
 private_runtime_dir
 path_without() {
-    local bin="$XDG_RUNTIME_DIR/bin-$#" dir command
+    local bin="$XDG_RUNTIME_DIR/bin-${*// /-}" dir command
     mkdir -p "$bin"
     local IFS=:
     for dir in $PATH; do
@@ -30,17 +31,29 @@ path_without() {
 }
 
 without_ninja=$(path_without ninja)
-for script in run.sh test.sh; do
-    status=0
-    env PATH="$without_ninja" DISPLAY=:0 "$source_dir/$script" >"$XDG_RUNTIME_DIR/out" 2>"$XDG_RUNTIME_DIR/err" </dev/null || status=$?
-    said=$(cat "$XDG_RUNTIME_DIR/err")
-    [ "$status" = 1 ] || fail "$script without Ninja: exit status $status, not 1"
-    [ "$(wc -l <<<"$said")" = 1 ] || fail "$script without Ninja: not one line: $said"
-    grep -q "only with apt-get" <<<"$said" || fail "$script without Ninja: does not say it installs only with apt-get: $said"
-    grep -q "Install by hand: .*Ninja" <<<"$said" || fail "$script without Ninja: does not name Ninja to install by hand: $said"
-    ! grep -q "command not found" <<<"$said" || fail "$script without Ninja: a command was not found: $said"
-    [ ! -s "$XDG_RUNTIME_DIR/out" ] || fail "$script without Ninja: wrote on stdout: $(cat "$XDG_RUNTIME_DIR/out")"
-    echo "$script without Ninja: status $status; $said"
+# A CMake too old for the presets: one that says it is 3.20, and does nothing else (should the
+# scripts take it, they stop at once rather than build and test).
+old_cmake=$(path_without cmake)
+printf '#!/bin/sh\n[ "$1" = --version ] && echo "cmake version 3.20.0" && exit 0\necho "CMake 3.20 cannot do $*" >&2\nexit 1\n' \
+    >"$old_cmake/cmake"
+chmod +x "$old_cmake/cmake"
+# PATH => what is wrong => how the line names what to install
+cases=("$without_ninja => without Ninja => Ninja" "$old_cmake => with CMake 3.20 => CMake 3.25 or later")
+for row in "${cases[@]}"; do
+    path=${row%% => *} what=${row#* => } what=${what% => *} named=${row##* => }
+    for script in run.sh test.sh; do
+        status=0
+        env PATH="$path" DISPLAY=:0 "$source_dir/$script" >"$XDG_RUNTIME_DIR/out" 2>"$XDG_RUNTIME_DIR/err" </dev/null || status=$?
+        said=$(cat "$XDG_RUNTIME_DIR/err")
+        [ "$status" = 1 ] || fail "$script $what: exit status $status, not 1"
+        [ "$(wc -l <<<"$said")" = 1 ] || fail "$script $what: not one line: $said"
+        grep -q "only with apt-get" <<<"$said" || fail "$script $what: does not say it installs only with apt-get: $said"
+        grep -qF "Install by hand: " <<<"$said" && grep -qF "$named" <<<"${said#*Install by hand: }" \
+            || fail "$script $what: does not name $named to install by hand: $said"
+        ! grep -q "command not found" <<<"$said" || fail "$script $what: a command was not found: $said"
+        [ ! -s "$XDG_RUNTIME_DIR/out" ] || fail "$script $what: wrote on stdout: $(cat "$XDG_RUNTIME_DIR/out")"
+        echo "$script $what: status $status; $said"
+    done
 done
 
 # Everything in place: ./run.sh builds (nothing is left to do) and starts the program, whose

@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# The checks the scripts make before they go on, each made to fail once: ./run.sh with no
+# display; a package missing for a user without sudo, apt busy, apt failing and the fonts off
+# Debian (packages.sh); an Xvfb that does not start and a runtime folder others could open
+# (session.sh); with-wine.sh with no command and with no Wine; release.sh on a tree not clean,
+# not a checkout, or with two versions written. Commands that install or build are stand-ins
+# on the front of PATH that note each call; each case has a temporary folder of its own that
+# must be left empty.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/../.." && pwd)
+source "$top/scripts/session.sh"
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/scatter-script-checks.XXXXXX")
+at_exit "rm -rf $(printf %q "$scratch")"
+failures=0
+fail() { echo "FAIL: $name: $*" >&2; failures=$((failures + 1)); }
+
+cases=0
+begin() { # NAME: a fresh folder of stand-ins, call log and temporary folder
+    name=$1
+    cases=$((cases + 1))
+    here=$scratch/$cases
+    bin=$here/bin calls=$here/calls tmp=$here/tmp
+    mkdir -p "$bin" "$tmp"
+    : >"$calls"
+}
+stub() { # NAME [BODY]: a command that notes its call, then runs BODY (fails by default)
+    printf '#!/bin/sh\necho "%s $*" >>"%s"\n%s\n' "$1" "$calls" "${2:-exit 1}" >"$bin/$1"
+    chmod +x "$bin/$1"
+}
+real() { local name; for name; do ln -s "$(command -v "$name")" "$bin/$name"; done; }
+run() { # COMMAND...: with the stand-ins first on PATH, the case's TMPDIR and no stdin
+    status=0
+    env PATH="$bin:$PATH" TMPDIR="$tmp" "$@" >"$here/out" 2>"$here/err" </dev/null || status=$?
+    out=$(cat "$here/out") err=$(cat "$here/err")
+}
+run_alone() { # COMMAND...: as run, with nothing on PATH but the stand-ins
+    status=0
+    env PATH="$bin" TMPDIR="$tmp" "$@" >"$here/out" 2>"$here/err" </dev/null || status=$?
+    out=$(cat "$here/out") err=$(cat "$here/err")
+}
+expect() { # STATUS MESSAGE: the exit status, stderr saying MESSAGE, nothing left in TMPDIR
+    [ "$status" = "$1" ] || fail "exit status $status, not $1; it said: $err"
+    grep -qF -- "$2" <<<"$err" || fail "stderr does not say '$2'; it said: $err"
+    [ -z "$(ls -A "$tmp")" ] || fail "left in the temporary folder: $(ls -A "$tmp")"
+}
+not_called() { # NAME: the stand-in NAME was not run
+    ! grep -q "^$1\\b" "$calls" || fail "ran $(grep "^$1\\b" "$calls" | head -n 1)"
+}
+
+begin "run.sh with no display"
+for command in apt-get dpkg dpkg-query sudo cmake ninja; do stub "$command"; done
+run env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM SCATTER_PRESET=never-built "$top/run.sh"
+expect 1 "scatter is a desktop program and needs a display, but neither DISPLAY nor WAYLAND_DISPLAY is set."
+for command in apt-get dpkg dpkg-query sudo cmake ninja; do not_called "$command"; done
+[ ! -e "$top/build/never-built" ] || fail "made build/never-built"
+[ -z "$out" ] || fail "wrote on stdout: $out"
+
+begin "a package missing, for a user without sudo"
+stub id 'echo 1000' && stub dpkg-query && stub apt-get && real grep
+run_alone "$BASH" -c 'set -euo pipefail; source "$1/scripts/packages.sh"; ensure_packages cmake' _ "$top"
+expect 1 "Install them as root (apt-get install cmake), or install sudo, then run this again."
+not_called apt-get
+
+begin "apt-get while another apt holds its lock"
+stub apt-get '[ -e "$0.once" ] && exit 0; : >"$0.once"
+echo "E: Could not get lock /var/lib/apt/lists/lock. It is held by process 1 (apt-get)"; exit 100'
+run bash -c 'set -euo pipefail; source "$1/scripts/packages.sh"; while_apt_is_busy apt-get update' _ "$top"
+expect 0 "Another apt is at work; trying again in 5 s (1)"
+[ "$(grep -c '^apt-get' "$calls")" = 2 ] || fail "apt-get ran $(grep -c '^apt-get' "$calls") times, not twice"
+
+begin "apt-get failing"
+stub apt-get 'echo "E: Unable to locate package no-such-package"; exit 100'
+run bash -c 'set -euo pipefail; source "$1/scripts/packages.sh"; while_apt_is_busy apt-get install no-such-package' _ "$top"
+expect 100 "apt-get failed with status 100 (its last lines above)"
+grep -qF "E: Unable to locate package no-such-package" <<<"$err" || fail "apt-get's own line is not shown: $err"
+
+begin "off Debian, with no fonts at all"
+printf '<?xml version="1.0"?>\n<fontconfig><cachedir>%s/fonts</cachedir></fontconfig>\n' "$here" >"$here/fonts.conf"
+run env FONTCONFIG_FILE="$here/fonts.conf" bash -c 'set -euo pipefail; source "$1/scripts/packages.sh"
+    installs_with_apt() { false; }
+    missing_packages fonts-arphic-bkai00mp fonts-liberation cmake' _ "$top"
+[ "$status" = 0 ] && [ "$out" = $'fonts-arphic-bkai00mp\nfonts-liberation' ] \
+    || fail "status $status, missing: '$(tr '\n' ' ' <<<"$out")' rather than the two fonts"
+
+begin "an Xvfb that does not start"
+stub Xvfb 'echo "(EE) Fatal server error: no screens found" >&2; exit 1'
+run bash -c 'set -euo pipefail; source "$1/scripts/session.sh"; start_xvfb; echo "started on $DISPLAY"' _ "$top"
+expect 1 "Xvfb did not start:"
+grep -qF "no screens found" <<<"$err" || fail "Xvfb's own line is not shown: $err"
+[ -z "$out" ] || fail "went on: $out"
+
+# The runtime folder kept for the next run: only a folder of this user's, closed to everyone
+# else, is taken; otherwise a private one is made (and removed at exit).
+# how the kept folder stands => whether it is taken
+for row in "mode 700 => taken" "mode 755 => refused"; do
+    begin "a kept runtime folder of ${row% => *}"
+    kept=$tmp/scatter-runtime-$(id -u)
+    mkdir -m "${row:5:3}" "$kept"
+    run env -u XDG_RUNTIME_DIR bash -c 'set -euo pipefail; source "$1/scripts/session.sh"; ensure_runtime_dir; echo "$XDG_RUNTIME_DIR"' _ "$top"
+    if [ "${row##* => }" = taken ]; then
+        [ "$out" = "$kept" ] || fail "took $out, not $kept"
+    else
+        [ "$out" != "$kept" ] && [ -n "$out" ] || fail "took $kept"
+        [ "$(ls -A "$tmp")" = "${kept##*/}" ] || fail "left in the temporary folder: $(ls -A "$tmp")"
+    fi
+done
+
+begin "with-wine.sh with no command"
+run "$top/scripts/with-wine.sh"
+expect 2 "usage: "
+
+begin "with-wine.sh with no Wine"
+stub dpkg && real dirname grep
+run_alone "$BASH" "$top/scripts/with-wine.sh" true
+expect 1 "Wine's loader is missing (Debian's wine and wine64)"
+
+# release.sh, in a clone of the last commit with this tree's release.sh: each fault is made,
+# committed where it must be, and taken away again.
+if git -C "$top" rev-parse --verify -q HEAD >/dev/null; then
+    clone=$scratch/clone
+    git clone --quiet --no-checkout "$top" "$clone"
+    git -C "$clone" checkout --quiet --detach "$(git -C "$top" rev-parse HEAD)"
+    cp "$top/scripts/release.sh" "$clone/scripts/release.sh"
+    commit() { git -C "$clone" -c user.name=test -c user.email=test@example.org commit --quiet -am "$1"; }
+    [ -z "$(git -C "$clone" status --porcelain)" ] || commit "release.sh as in the working tree"
+    version=$(. "$top/app/identity.env" && echo "$VERSION")
+    # the fault => what release.sh must say
+    releases=(
+        "touch notes.txt => release: the tree is not clean (git status)"
+        "sed -i 's/^VERSION=.*/VERSION=/' app/identity.env; commit identity => release: app/identity.env gives no version"
+        "sed -i '1s/($version)/(9.9.9)/' debian/changelog; commit changelog => release: debian/changelog says 9.9.9 but app/identity.env $version"
+        "sed -i 's/\"scatter $version\"/\"scatter 9.9.9\"/' app/scatter.1; commit manual => release: app/scatter.1 says 9.9.9 but app/identity.env $version"
+        "sed -i 's/scatter_${version}_amd64/scatter_0.9.0_amd64/' README.md; commit README => release: README.md says 0.9.0 but app/identity.env $version"
+        "rm -rf .git => release: not a git checkout"
+    )
+    for row in "${releases[@]}"; do
+        fault=${row% => *}
+        begin "release.sh: ${fault%%;*}"
+        rm -rf "$here/tree"
+        cp -a "$clone" "$here/tree"
+        (cd "$here/tree" && clone=$here/tree && eval "$fault")
+        stub apt-get && stub dpkg-query # past the checks, release.sh stops at installing
+        run env GIT_CEILING_DIRECTORIES="$here" "$here/tree/scripts/release.sh"
+        expect 1 "${row##* => }"
+        not_called apt-get
+        [ ! -e "$here/tree/dist" ] || fail "made dist/"
+        rm -rf "$here/tree"
+    done
+else
+    echo "release.sh: not checked, $top is not a git checkout"
+fi
+
+[ "$failures" = 0 ] || exit 1
+echo "PASS: $cases checks refused (or took) what they should"
