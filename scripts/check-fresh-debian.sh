@@ -54,11 +54,13 @@ run_and_end() {
 # Configuring each build before its packages are there: one line naming them, and nothing of
 # CMake's own stumbling (a toolchain file or node not found, no build program).
 configure_names_what_is_missing() {
-    local preset package log status=0
+    local preset package log line status=0
     for preset in web:emscripten windows:g++-mingw-w64-x86-64 asan:libgtest-dev; do
         package=${preset#*:} preset=${preset%%:*} log=$FRESH_DEBIAN_ROOT/tmp/configure-$preset.log
         inside "cmake --preset $preset >/tmp/configure-$preset.log 2>&1" && status=1
-        grep -E "needs packages that are missing: apt-get install .*\b$package\b" "$log" ||
+        line=$(grep 'needs packages that are missing: apt-get install ' "$log") || line=
+        echo "$line"
+        [[ " $line " == *" $package "* ]] ||
             { echo "cmake --preset $preset does not name $package:"; tail -n 20 "$log"; status=1; }
         ! grep -iE 'could not find|unable to find' "$log" ||
             { echo "cmake --preset $preset went on with what is missing"; status=1; }

@@ -10,7 +10,7 @@ mapfile -t wanted < <(preset_packages "$@")
 mapfile -t missing < <(missing_packages "${wanted[@]}" | sort -u)
 [ "${#missing[@]}" -eq 0 ] && exit 0
 case $preset in
-    default | asan) by_script="./run.sh or ./test.sh linux" ;;
+    default) by_script="./run.sh" ;;
     windows | web) by_script="./test.sh $preset" ;;
     *) by_script="./test.sh linux" ;;
 esac
