@@ -72,7 +72,7 @@ configure_names_what_is_missing() {
 release_without_git() {
     local clone=$FRESH_DEBIAN_ROOT/scatter-checkout status=0
     mkdir "$clone"
-    git -C "$here" archive --format=tar HEAD | tar -x -C "$clone"
+    git -C "$(git -C "$here" rev-parse --show-toplevel)" archive --format=tar HEAD | tar -x -C "$clone"
     git -C "$clone" init -q
     git -C "$clone" add -A
     git -C "$clone" -c user.name=check -c user.email=check@example.invalid commit -q -m checkout
