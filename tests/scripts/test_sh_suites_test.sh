@@ -2,8 +2,11 @@
 # What ./test.sh runs, against what it must run: told --list, it says which packages it would
 # install and which suites it would run, with their commands, and does nothing else. ./test.sh
 # alone runs every build's suites; given builds, theirs only, with only the packages they need.
+# Its last line's counts, and the reasons of skipped tests, are read right from ctest's output.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+source "$source_dir/scripts/session.sh"
+source "$source_dir/scripts/suite-counts.sh"
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
@@ -38,4 +41,28 @@ for entry in "${cases[@]}"; do
     done
     echo "./test.sh ${builds:-(every build)}: ${suites// /, }"
 done
+# The counts its last line gives and the reason of a skip, from a small ctest project's run: one
+# test passes, one is skipped saying why, and one more passes.
+scratch=$(mktemp -d)
+at_exit "rm -rf $(printf %q "$scratch")"
+cat >"$scratch/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.25)
+project(counts NONE)
+enable_testing()
+add_test(NAME first COMMAND true)
+add_test(NAME compare COMMAND sh -c "echo looking; echo 'no build to compare with'; exit 77")
+set_tests_properties(compare PROPERTIES SKIP_RETURN_CODE 77)
+add_test(NAME last COMMAND true)
+CMAKE
+cmake -S "$scratch" -B "$scratch/build" >/dev/null
+(cd "$scratch/build" && ctest >"$scratch/log" 2>&1) || fail "the small ctest project failed: $(cat "$scratch/log")"
+count=$(suite_count web "$scratch/log")
+[ "$count" = "2/3 passed, 1 skipped" ] || fail "the count of 2 passed and 1 skipped of 3 reads '$count'"
+skips=$(tell_skips "$scratch/log" "$scratch/build" 2>&1)
+[ "$skips" = "compare was skipped: no build to compare with" ] || fail "the skip is told as '$skips'"
+printf 'fuzzing strtoint for 10s\nstat::number_of_executed_units: 12\nfuzzing canvas for 10s\nstat::number_of_executed_units: 34\n' >"$scratch/fuzz"
+count=$(suite_count fuzzers "$scratch/fuzz")
+[ "$count" = "strtoint 12, canvas 34 inputs" ] || fail "the fuzzers' inputs read '$count'"
+echo "counts: $count; $skips"
+
 [ "$failures" = 0 ] && echo PASS
