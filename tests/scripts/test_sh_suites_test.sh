@@ -54,7 +54,7 @@ add_test(NAME compare COMMAND sh -c "echo looking; echo 'no build to compare wit
 set_tests_properties(compare PROPERTIES SKIP_RETURN_CODE 77)
 add_test(NAME last COMMAND true)
 CMAKE
-cmake -S "$scratch" -B "$scratch/build" >/dev/null
+cmake -G Ninja -S "$scratch" -B "$scratch/build" >/dev/null
 (cd "$scratch/build" && ctest >"$scratch/log" 2>&1) || fail "the small ctest project failed: $(cat "$scratch/log")"
 count=$(suite_count web "$scratch/log")
 [ "$count" = "2/3 passed, 1 skipped" ] || fail "the count of 2 passed and 1 skipped of 3 reads '$count'"
