@@ -5,7 +5,14 @@
 #   1. ./run.sh with no display: says it needs one, before installing or building anything
 #   2. ./run.sh on a private Xvfb: installs what the program needs, builds, and the window
 #      appears; END closes it with exit status 0
-#   3. ./test.sh: installs what the tests need, builds, and runs every test
+#   3. each other build (web, windows, asan) with only the program's packages: configuring stops
+#      with one line that names the packages it lacks
+#   4. scripts/release.sh in a git checkout, with no git installed: it installs git (and then
+#      stops, as the checkout has a change not committed)
+#   5. ./test.sh linux: installs only what the Linux tests need, with apt's progress on stderr,
+#      and runs them
+#   6. ./test.sh: installs what the other tests need, builds, and runs every test; its last line
+#      names each suite it ran
 # It prints the time each step took. The system is removed afterwards, also when interrupted.
 #   scripts/check-fresh-debian.sh RELEASE       (bookworm, trixie)
 # Needs root and a network that reaches Debian's default mirror; installs debootstrap if missing.
@@ -44,7 +51,65 @@ run_and_end() {
         wait \$program"'
 }
 
-run_tests() { inside 'set -o pipefail; ./test.sh 2>&1 | tee /tmp/test.log'; }
+# Configuring each build before its packages are there: one line naming them, and nothing of
+# CMake's own stumbling (a toolchain file or node not found, no build program).
+configure_names_what_is_missing() {
+    local preset package log line status=0
+    for preset in web:emscripten windows:g++-mingw-w64-x86-64 asan:libgtest-dev; do
+        package=${preset#*:} preset=${preset%%:*} log=$FRESH_DEBIAN_ROOT/tmp/configure-$preset.log
+        inside "cmake --preset $preset >/tmp/configure-$preset.log 2>&1" && status=1
+        line=$(grep 'needs packages that are missing: apt-get install ' "$log") || line=
+        echo "$line"
+        [[ " $line " == *" $package "* ]] ||
+            { echo "cmake --preset $preset does not name $package:"; tail -n 20 "$log"; status=1; }
+        ! grep -iE 'could not find|unable to find' "$log" ||
+            { echo "cmake --preset $preset went on with what is missing"; status=1; }
+    done
+    return "$status"
+}
+
+# A git checkout of the same commit, with one change not committed.
+release_without_git() {
+    local clone=$FRESH_DEBIAN_ROOT/scatter-checkout status=0
+    mkdir "$clone"
+    git -C "$(git -C "$here" rev-parse --show-toplevel)" archive --format=tar HEAD | tar -x -C "$clone"
+    git -C "$clone" init -q
+    git -C "$clone" add -A
+    git -C "$clone" -c user.name=check -c user.email=check@example.invalid commit -q -m checkout
+    touch "$clone/not-committed"
+    inside '! command -v git' >/dev/null || { echo "git is installed already"; return 1; }
+    fresh_debian_in /scatter-checkout 'scripts/release.sh >/tmp/release.log 2>&1' && status=1
+    tail -n 3 "$FRESH_DEBIAN_ROOT/tmp/release.log"
+    grep -q 'release: the tree is not clean' "$FRESH_DEBIAN_ROOT/tmp/release.log" || status=1
+    inside 'command -v git' || status=1
+    rm -rf "$clone"
+    return "$status"
+}
+
+# apt's progress, told on stderr while it installs, and the last line naming the suites.
+# LOG SUITE...
+ran_with_progress() {
+    local log=$FRESH_DEBIAN_ROOT/tmp/$1 suite status=0
+    shift
+    grep -E '^  apt: (fetched|set up) ' "$log" | tail -n 2
+    grep -qE '^  apt: .* newly installed' "$log" || { echo "no progress from apt in $log"; status=1; }
+    tail -n 1 "$log"
+    for suite in "$@"; do
+        tail -n 1 "$log" | grep -qE "^\./test\.sh ran: .*\b$suite: " || { echo "did not run $suite"; status=1; }
+    done
+    return "$status"
+}
+
+run_linux_tests() {
+    inside 'set -o pipefail; ./test.sh linux 2>&1 | tee /tmp/test-linux.log' &&
+        ran_with_progress test-linux.log linux fuzzers &&
+        inside '! dpkg-query -W -f="\${Package} \${Status}\n" wine emscripten chromium 2>/dev/null | grep "ok installed"'
+}
+
+run_tests() {
+    inside 'set -o pipefail; ./test.sh 2>&1 | tee /tmp/test.log' &&
+        ran_with_progress test.log linux fuzzers windows web
+}
 
 start=$SECONDS
 fresh_debian_step "debootstrap $release (minbase)" fresh_debian_create "$release"
@@ -52,10 +117,13 @@ fresh_debian_copy_repository "$tree"
 fresh_debian_step "./run.sh with no display" run_without_display
 fresh_debian_step "install Xvfb and xdotool for the check" install_driver
 fresh_debian_step "./run.sh on Xvfb until END" run_and_end
+fresh_debian_step "the other builds name the packages they lack" configure_names_what_is_missing
+fresh_debian_step "scripts/release.sh installs git" release_without_git
+fresh_debian_step "./test.sh linux" run_linux_tests
 fresh_debian_step "./test.sh" run_tests
 
 echo
 echo "Fresh Debian $release ($(cat "$FRESH_DEBIAN_ROOT/etc/debian_version")): both commands pass"
 fresh_debian_timings
 printf '%6d s  in all\n' $((SECONDS - start))
-grep -E 'tests passed|^fuzzing|number_of_executed_units' "$FRESH_DEBIAN_ROOT/tmp/test.log" || true
+tail -n 1 "$FRESH_DEBIAN_ROOT/tmp/test.log"

@@ -89,6 +89,8 @@ fresh_debian_run() {
     local extra=()
     [ -f "$FRESH_DEBIAN_ROOT/tmp/host-extra-ca.crt" ] &&
         extra=(NODE_EXTRA_CA_CERTS=/tmp/host-extra-ca.crt)
+    # A machine shared with other builds keeps this one to its share of the cores.
+    [ -n "${CMAKE_BUILD_PARALLEL_LEVEL:-}" ] && extra+=(CMAKE_BUILD_PARALLEL_LEVEL="$CMAKE_BUILD_PARALLEL_LEVEL")
     chroot "$FRESH_DEBIAN_ROOT" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" CI=true \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "${extra[@]}" \
         bash -c 'cd "$HOME" && exec "$@"' bash "$@" </dev/null &

@@ -7,25 +7,61 @@
 # What building and running the program needs.
 RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-wayland
               fonts-arphic-bkai00mp fonts-arphic-ukai fonts-liberation fontconfig)
-# What the tests need on top: GoogleTest, an X server and the tools that drive and photograph
-# it, clang with its sanitizer and fuzzer runtimes, and man to read the manual page.
-TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool x11-apps x11-utils imagemagick python3
-               clang libclang-rt-dev libbenchmark-dev libx11-dev
-               desktop-file-utils appstream weston dbus at-spi2-core python3-pyatspi man-db)
-# The Windows build and its tests: the cross compiler, GoogleTest's source, Wine to run them,
-# and a window manager to minimise and restore the window.
+# What the end-to-end tests of every build need: an X server of their own and the tools that
+# drive and photograph it.
+DRIVE_PACKAGES=(xvfb xauth xdotool x11-apps x11-utils imagemagick python3)
+# What the Linux tests need on top: GoogleTest, clang with its sanitizer and fuzzer runtimes,
+# Xlib, a Wayland compositor, AT-SPI, the desktop files' validators, and man to read the manual
+# page.
+LINUX_TEST_PACKAGES=(libgtest-dev clang libclang-rt-dev libbenchmark-dev libx11-dev
+                     desktop-file-utils appstream weston dbus at-spi2-core python3-pyatspi man-db)
+TEST_PACKAGES=("${DRIVE_PACKAGES[@]}" "${LINUX_TEST_PACKAGES[@]}")
+# The Windows build: the cross compiler (and Python, which makes the icon); its tests: GoogleTest's
+# source, Wine to run them, and a window manager to minimise and restore the window.
+WINDOWS_BUILD_PACKAGES=(cmake ninja-build python3 g++-mingw-w64-x86-64)
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 googletest wine wine64 openbox)
-# The browser build: Debian's emscripten, and fontTools (with brotli for woff2) to make the
-# page's fonts. Liberation Sans 2, under the SIL Open Font License, is fonts-liberation2 on
-# Debian 12 and fonts-liberation itself from Debian 13 on.
-WEB_BUILD_PACKAGES=(emscripten python3-fonttools python3-brotli)
+# The browser build: Debian's emscripten with node to run its tests, and fontTools (with brotli
+# for woff2) to make the page's fonts from the Kai face and Liberation Sans 2. Liberation Sans 2,
+# under the SIL Open Font License, is fonts-liberation2 on Debian 12 and fonts-liberation itself
+# from Debian 13 on.
+WEB_BUILD_PACKAGES=(cmake ninja-build emscripten nodejs python3-fonttools python3-brotli fonts-arphic-bkai00mp)
 case "$([ -r /etc/os-release ] && . /etc/os-release && echo "${VERSION_CODENAME:-}")" in
     bookworm) WEB_BUILD_PACKAGES+=(fonts-liberation2) ;;
+    *) WEB_BUILD_PACKAGES+=(fonts-liberation) ;;
 esac
 # Its tests on top: GoogleTest's source, and Chromium with npm for the browser test. A node
 # from elsewhere (NodeSource's, say) brings its own npm and conflicts with Debian's.
 WEB_PACKAGES=("${WEB_BUILD_PACKAGES[@]}" googletest chromium nodejs)
 command -v npm >/dev/null 2>&1 || WEB_PACKAGES+=(npm)
+
+# What configuring and building a preset of CMakePresets.json needs; with "tests", what its
+# tests need besides (the default build's are optional: ./run.sh builds it without them).
+#   preset_packages PRESET [tests]
+preset_packages() {
+    local tests=${2:-}
+    case $1 in
+        default) printf '%s\n' cmake ninja-build g++ qt6-base-dev ;;
+        asan) printf '%s\n' cmake ninja-build g++ qt6-base-dev ${tests:+"${TEST_PACKAGES[@]}"} ;;
+        fuzz) printf '%s\n' cmake ninja-build clang libclang-rt-dev ;;
+        windows) printf '%s\n' "${WINDOWS_BUILD_PACKAGES[@]}" \
+            ${tests:+"${WINDOWS_PACKAGES[@]}" "${DRIVE_PACKAGES[@]}" "${RUN_PACKAGES[@]}"} ;;
+        web) printf '%s\n' "${WEB_BUILD_PACKAGES[@]}" ${tests:+"${WEB_PACKAGES[@]}" "${DRIVE_PACKAGES[@]}"} ;;
+        *) return 1 ;;
+    esac
+}
+
+# What ./test.sh BUILD installs: the Linux program (each build's tests compare their fields with
+# it), and what the build and its tests need.
+#   test_packages BUILD     (linux, windows, web)
+test_packages() {
+    case $1 in
+        linux) printf '%s\n' "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}" ;;
+        windows) printf '%s\n' "${RUN_PACKAGES[@]}" "${DRIVE_PACKAGES[@]}" "${WINDOWS_BUILD_PACKAGES[@]}" \
+            "${WINDOWS_PACKAGES[@]}" ;;
+        web) printf '%s\n' "${RUN_PACKAGES[@]}" "${DRIVE_PACKAGES[@]}" "${WEB_PACKAGES[@]}" ;;
+        *) return 1 ;;
+    esac
+}
 
 # Off Debian, where there is no apt-get or dpkg to ask, what each package stands for, in words a
 # user of any distribution can act on, and a command that succeeds when it is in place.
@@ -69,6 +105,7 @@ declare -A BY_HAND=(
     [chromium]="Chromium|command -v chromium"
     [nodejs]="Node.js 18 or later|command -v node"
     [npm]="npm|command -v npm"
+    [git]="git|command -v git"
     [fonts-liberation2]="Liberation Sans 2 (the one under the SIL Open Font License)|has_font 'Liberation Sans'"
 )
 
@@ -135,7 +172,7 @@ stop_for_packages_by_hand() {
 
 ensure_packages() {
     local missing
-    mapfile -t missing < <(missing_packages "$@")
+    mapfile -t missing < <(missing_packages "$@" | sort -u)
     [ "${#missing[@]}" -eq 0 ] && return 0
     installs_with_apt || stop_for_packages_by_hand "${missing[@]}"
     echo "Installing: ${missing[*]}" >&2
@@ -149,23 +186,42 @@ ensure_packages() {
             exit 1
         fi
     fi
-    export DEBIAN_FRONTEND=noninteractive
-    local apt_get=("${run_as_root[@]}" apt-get -o DPkg::Lock::Timeout=600)
+    # Through env, as sudo passes on no variables of the caller's; apt's words in English, which
+    # the progress below reads.
+    local apt_get=("${run_as_root[@]}" env DEBIAN_FRONTEND=noninteractive LC_ALL=C
+                   apt-get -o DPkg::Lock::Timeout=600)
     while_apt_is_busy "${apt_get[@]}" update -qq
-    while_apt_is_busy "${apt_get[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+    while_apt_is_busy "${apt_get[@]}" install -y -q --no-install-recommends "${missing[@]}"
     packages_changed=1
+}
+
+# Reads what apt-get install says and tells, on stderr, how far it is: what it will fetch and
+# take on disk, then a line at each fifth of the packages fetched, unpacked and set up.
+show_apt_progress() {
+    awk '
+        function step(stage, done) {
+            if (total > 0 && int(done * 5 / total) > int((done - 1) * 5 / total))
+                printf "  apt: %s %d of %d packages\n", stage, done, total
+            fflush()
+        }
+        / newly installed/ { total = $1 + $3; print "  apt: " $0; fflush() }
+        /^Need to get |^After this operation/ { print "  apt: " $0; fflush() }
+        /^Get:[0-9]/ { step("fetched", ++fetched) }
+        /^Unpacking / { step("unpacked", ++unpacked) }
+        /^Setting up / { step("set up", ++set_up) }'
 }
 
 # Runs an apt-get command, waiting while another apt (an upgrade, another build's install)
 # holds one of its locks. Told so, apt-get waits for dpkg's lock itself, but it gives up at once
 # on those of the package lists and of the download cache: then it is tried again. What apt and
-# dpkg say is kept back, and shown on stderr only when they fail: stdout is the program's.
+# dpkg say is kept back (but for the progress above, on stderr), and shown on stderr only when
+# they fail: stdout is the program's.
 while_apt_is_busy() {
     local said status attempt
     said=$(mktemp)
     for attempt in $(seq 120); do
         status=0
-        "$@" >"$said" 2>&1 || status=$?
+        "$@" 2>&1 | tee "$said" | show_apt_progress >&2 || status=${PIPESTATUS[0]}
         if [ "$status" -eq 0 ] || ! grep -q 'Could not get lock' "$said"; then
             break
         fi
@@ -174,7 +230,7 @@ while_apt_is_busy() {
     done
     if [ "$status" -ne 0 ]; then
         tail -n 40 "$said" >&2
-        echo "$1 failed with status $status (its last lines above)" >&2
+        echo "apt-get failed with status $status (its last lines above)" >&2
     fi
     rm -f "$said"
     return "$status"

@@ -14,6 +14,8 @@ cd "$root"
 source scripts/packages.sh
 
 fail() { echo "release: $*" >&2; exit 1; }
+# The release is made from the last commit, which git gives.
+ensure_packages git
 git rev-parse --is-inside-work-tree >/dev/null 2>&1 || fail "not a git checkout"
 [ -z "$(git status --porcelain)" ] || fail "the tree is not clean (git status): commit or put aside what changed first"
 

@@ -13,6 +13,30 @@ root=$(mktemp -d)
 at_exit "rm -rf $(printf %q "$root")"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# The README's removal, after an install into a root that has folders of its own (one empty, one
+# that others' files share with ours), takes away the files and the folders the install made,
+# and leaves the root as it was. The commands are the README's, on this build's manifest.
+removal=$(awk '/to remove it all again/ { found = 1 } found && block && /^```$/ { exit }
+                found && block { print } found && /^```sh$/ { block = 1 }' "$here/../../README.md")
+[ -n "$removal" ] || fail "the README gives no removal commands"
+other="$root/other"
+mkdir -p "$other/usr/share/man" "$other/usr/share/icons/hicolor" "$other/usr/bin"
+touch "$other/usr/share/icons/hicolor/index.theme" "$other/usr/bin/another"
+before=$(cd "$other" && find . | sort)
+rm -f "$build/install_folders.txt"
+DESTDIR="$other" cmake --install "$build" --prefix /usr >/dev/null
+# The lists name the system's paths: here they are given the scratch root in front.
+lists="$root/lists"
+mkdir "$lists"
+for list in install_manifest.txt install_folders.txt; do
+    sed "s|^/|$other/|" "$build/$list" >"$lists/$list"
+done
+(cd "$lists" && bash -euo pipefail -c "${removal//build\/default\//}") || fail "the README's removal failed"
+after=$(cd "$other" && find . | sort)
+[ "$after" = "$before" ] ||
+    fail "the README's removal left the root otherwise than it was:"$'\n'"$(diff <(echo "$before") <(echo "$after"))"
+rm -rf "$other"
+
 DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null
 id=$(. "$here/../../app/identity.env" && echo "$DESKTOP_ID")
 share="$root/usr/share"

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# What ./test.sh runs, against what it must run: told --list, it says which packages it would
+# install and which suites it would run, with their commands, and does nothing else. ./test.sh
+# alone runs every build's suites; given builds, theirs only, with only the packages they need.
+# Its last line's counts, and the reasons of skipped tests, are read right from ctest's output.
+set -euo pipefail
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+source "$source_dir/scripts/session.sh"
+source "$source_dir/scripts/suite-counts.sh"
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+# Each suite and the command that runs it.
+declare -A command_of=(
+    [linux]="scripts/with-xvfb.sh ctest --preset default"
+    [fuzzers]="scripts/fuzz.sh 10"
+    [windows]="scripts/with-wine.sh cmake --workflow --preset windows"
+    [web]="scripts/with-xvfb.sh cmake --workflow --preset web"
+)
+# The builds named | the suites that must run, in order | packages that must come | that must not.
+cases=(
+    "|linux fuzzers windows web|libgtest-dev clang wine emscripten chromium|"
+    "linux|linux fuzzers|qt6-base-dev libgtest-dev clang xvfb|wine emscripten chromium g++-mingw-w64-x86-64"
+    "windows|windows|qt6-base-dev g++-mingw-w64-x86-64 wine googletest xdotool|emscripten chromium clang libgtest-dev"
+    "web|web|qt6-base-dev emscripten chromium nodejs googletest xdotool|wine clang libgtest-dev g++-mingw-w64-x86-64"
+    "web windows|web windows|wine emscripten|clang"
+)
+for entry in "${cases[@]}"; do
+    IFS='|' read -r builds suites wanted unwanted <<<"$entry"
+    said=$("$source_dir/test.sh" --list $builds </dev/null 2>&1) || { fail "./test.sh --list${builds:+ $builds}: status $?: $said"; continue; }
+    expected=$(for name in $suites; do echo "suite $name: ${command_of[$name]}"; done)
+    ran=$(grep '^suite ' <<<"$said" || true)
+    [ "$ran" = "$expected" ] ||
+        fail "./test.sh${builds:+ $builds} would run"$'\n'"${ran:-nothing}"$'\n'"but must run"$'\n'"$expected"
+    packages=" $(sed -n 's/^packages: //p' <<<"$said") "
+    for package in $wanted; do
+        [[ $packages == *" $package "* ]] || fail "./test.sh${builds:+ $builds} would not install $package"
+    done
+    for package in $unwanted; do
+        [[ $packages != *" $package "* ]] || fail "./test.sh${builds:+ $builds} would install $package, which its tests do not need"
+    done
+    echo "./test.sh ${builds:-(every build)}: ${suites// /, }"
+done
+# The counts its last line gives and the reason of a skip, from a small ctest project's run: one
+# test passes, one is skipped saying why, and one more passes.
+scratch=$(mktemp -d)
+at_exit "rm -rf $(printf %q "$scratch")"
+cat >"$scratch/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.25)
+project(counts NONE)
+enable_testing()
+add_test(NAME first COMMAND true)
+add_test(NAME compare COMMAND sh -c "echo looking; echo 'no build to compare with'; exit 77")
+set_tests_properties(compare PROPERTIES SKIP_RETURN_CODE 77)
+add_test(NAME last COMMAND true)
+CMAKE
+cmake -G Ninja -S "$scratch" -B "$scratch/build" >/dev/null
+(cd "$scratch/build" && ctest >"$scratch/log" 2>&1) || fail "the small ctest project failed: $(cat "$scratch/log")"
+count=$(suite_count web "$scratch/log")
+[ "$count" = "2/3 passed, 1 skipped" ] || fail "the count of 2 passed and 1 skipped of 3 reads '$count'"
+skips=$(tell_skips "$scratch/log" "$scratch/build" 2>&1)
+[ "$skips" = "compare was skipped: no build to compare with" ] || fail "the skip is told as '$skips'"
+printf 'fuzzing strtoint for 10s\nstat::number_of_executed_units: 12\nfuzzing canvas for 10s\nstat::number_of_executed_units: 34\n' >"$scratch/fuzz"
+count=$(suite_count fuzzers "$scratch/fuzz")
+[ "$count" = "strtoint 12, canvas 34 inputs" ] || fail "the fuzzers' inputs read '$count'"
+echo "counts: $count; $skips"
+
+[ "$failures" = 0 ] && echo PASS
