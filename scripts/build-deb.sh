@@ -65,17 +65,19 @@ echo "lintian:"
 # AppStream 1.0's warning of that as a failed validation. That one report is left out (where
 # lintian has it at all); the install test validates the metainfo itself, noting only that
 # missing element.
-suppressed=()
+lintian_options=()
 appstream_tag=appstream-metadata-validation-failed
 metainfo=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO --wildcards './usr/share/metainfo/*.metainfo.xml')
 if lintian-explain-tags "$appstream_tag" >/dev/null 2>&1 &&
     ! grep -q '<url type="homepage">' <<<"$metainfo"; then
-    suppressed=(--suppress-tags "$appstream_tag")
+    lintian_options=(--suppress-tags "$appstream_tag")
 fi
+# The README has the package built as root; lintian's warning about that says nothing here.
+[ "$(id -u)" -ne 0 ] || lintian_options+=(--allow-root)
 # Lintian leaves some of its scratch files in the temporary folder: it gets one under build/deb/.
 mkdir -p "$out/tmp"
 TMPDIR=$root/$out/tmp lintian --info --display-info --show-overrides --fail-on error,warning \
-    "${suppressed[@]}" "$out/scatter_${version}_${arch}.changes"
+    "${lintian_options[@]}" "$out/scatter_${version}_${arch}.changes"
 rm -rf "$out/tmp"
 
 id=$(. "$root/app/identity.env" && echo "$DESKTOP_ID")

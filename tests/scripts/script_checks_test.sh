@@ -56,7 +56,7 @@ for command in apt-get dpkg dpkg-query sudo cmake ninja; do not_called "$command
 [ -z "$out" ] || fail "wrote on stdout: $out"
 
 begin "a package missing, for a user without sudo"
-stub id 'echo 1000' && stub dpkg-query && stub apt-get && real grep
+stub id 'echo 1000' && stub dpkg-query && stub apt-get && real grep sort
 run_alone "$BASH" -c 'set -euo pipefail; source "$1/scripts/packages.sh"; ensure_packages cmake' _ "$top"
 expect 1 "Install them as root (apt-get install cmake), or install sudo, then run this again."
 not_called apt-get
@@ -139,7 +139,8 @@ if git -C "$top" rev-parse --verify -q HEAD >/dev/null; then
         rm -rf "$here/tree"
         cp -a "$clone" "$here/tree"
         (cd "$here/tree" && clone=$here/tree && eval "$fault")
-        stub apt-get && stub dpkg-query # past the checks, release.sh stops at installing
+        # git is there, as release.sh needs it for its checks; past them it stops at installing.
+        stub apt-get && stub dpkg-query 'case " $* " in *" git "*) echo "install ok installed"; exit 0 ;; esac; exit 1'
         run env GIT_CEILING_DIRECTORIES="$here" "$here/tree/scripts/release.sh"
         expect 1 "${row##* => }"
         not_called apt-get
