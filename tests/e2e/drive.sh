@@ -14,6 +14,20 @@ wait_for_window() {
     window=$(timeout "${1:-20}" xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1 || true)
     [ -n "$window" ] && sleep 0.3
 }
+# Waits up to 10 seconds for the window's property NAME to show a line matching PATTERN (grep's),
+# since a property set as the window is mapped may come after the map. xprop's answer is read
+# whole before it is searched: at the end of a pipe, grep -q stops reading at its first match,
+# and xprop, killed by the broken pipe as it writes the rest of a long answer (the icon's
+# pictures), fails the pipe under pipefail, as it did now and then on a busy machine.
+window_has() {
+    local value
+    for _ in $(seq 100); do
+        value=$(xprop -id "$window" "$1" 2>/dev/null) || value=
+        grep -q -- "$2" <<<"$value" && return 0
+        sleep 0.1
+    done
+    return 1
+}
 # Waits up to 10 seconds for a process of this script to end; its exit status in $status.
 wait_for_exit() {
     for _ in $(seq 100); do

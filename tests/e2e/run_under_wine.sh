@@ -67,7 +67,7 @@ expect_exit_zero() {
 program=$!
 wait_for_window || fail "the window did not appear"
 # The icon comes from the program's resources, in the sizes the desktop asks for.
-xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (16 x 16)' || fail "the window has no icon"
+window_has _NET_WM_ICON 'Icon (16 x 16)' || fail "the window has no icon"
 shot start
 [ "$(judge empty "$shots/start.ppm")" = yes ] || fail "something is drawn at start"
 

@@ -22,8 +22,8 @@ at_exit 'kill "$program" 2>/dev/null || true'
 source "$here/drive.sh"
 wait_for_window || fail "the window did not appear"
 # The desktop matches the window to its entry by class, and shows the icon it carries.
-xprop -id "$window" WM_CLASS | grep -q '"scatter"' || fail "the window's class is not scatter"
-xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (16 x 16)' || fail "the window has no icon"
+window_has WM_CLASS '"scatter"' || fail "the window's class is not scatter"
+window_has _NET_WM_ICON 'Icon (16 x 16)' || fail "the window has no icon"
 
 shot start
 [ "$(python3 "$here/shot.py" empty "$shots/start.ppm")" = yes ] || fail "something is drawn at start"

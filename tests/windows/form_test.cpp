@@ -197,6 +197,97 @@ TEST_F(FormTest, TheFocusStartsInTheRectangleCountAndTabWalksTheLayoutsOrder) {
     }
 }
 
+// Sends a message to the form's window as the system does, and lets what it starts run.
+void sendToForm(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    SendMessageW(vcl::windowOf(*Form1), message, wParam, lParam);
+    pumpMessages();
+}
+
+// The form deactivated while `had` holds the focus, then its own window holding the focus, as
+// a window manager can leave it when it gives the window back. `had` is disabled meanwhile, so
+// that the form's window, given the focus, cannot hand it straight back.
+void leaveTheFocusOnTheForm(HWND had) {
+    SetFocus(had);
+    sendToForm(WM_ACTIVATE, WA_INACTIVE);
+    EnableWindow(had, FALSE);
+    SetFocus(vcl::windowOf(*Form1));
+    EnableWindow(had, TRUE);
+    EXPECT_EQ(GetFocus(), vcl::windowOf(*Form1)) << "the form's own window did not take the focus";
+}
+
+struct FocusRoute {
+    const char* name;
+    vcl::TWidgetControl* had;       // The control with the focus when the form lost it.
+    std::function<void(HWND)> away; // How the form loses the focus, given `had`'s window.
+    std::function<void()> back;     // How it comes back to the form.
+};
+
+// Every way the focus leaves the form and comes back to it ends with the focus on the control
+// that had it, never on the form's own window, where no key would reach a control.
+TEST_F(FormTest, TheFocusComesBackToTheControlThatHadItAlongEveryRoute) {
+    const std::map<HWND, std::string> names = {
+        {nullptr, "no window"},
+        {form(), "the form's own window"},
+        {vcl::windowOf(*Form1->in1), "in1"},
+        {vcl::windowOf(*Form1->in2), "in2"},
+        {vcl::windowOf(*Form1->Button1), "Button1"},
+        {vcl::windowOf(*Form1->Button2), "Button2"},
+        {vcl::windowOf(*Form1->Button3), "Button3"},
+        {vcl::windowOf(*Form1->Button4), "Button4"},
+    };
+    const auto holder = [&names] {
+        const auto found = names.find(GetFocus());
+        return found == names.end() ? "a window of class " + vcl::toUtf8(classOf(GetFocus()))
+                                    : found->second;
+    };
+    const auto minimise = [](HWND had) {
+        SetFocus(had);
+        sendToForm(WM_SYSCOMMAND, SC_MINIMIZE);
+    };
+    const auto deactivate = [](HWND had) {
+        SetFocus(had);
+        sendToForm(WM_ACTIVATE, WA_INACTIVE);
+    };
+    RECT client;
+    GetClientRect(form(), &client);
+    RECT frame;
+    GetWindowRect(form(), &frame);
+    const FocusRoute routes[] = {
+        {"deactivated, then activated", Form1->Button3, leaveTheFocusOnTheForm,
+         [] { sendToForm(WM_ACTIVATE, WA_ACTIVE); }},
+        {"deactivated, then activated by a click", Form1->in2, leaveTheFocusOnTheForm,
+         [] { sendToForm(WM_ACTIVATE, WA_CLICKACTIVE); }},
+        {"minimised, then restored", Form1->Button4, minimise,
+         [] { sendToForm(WM_SYSCOMMAND, SC_RESTORE); }},
+        {"resized, with the form holding the focus", Form1->Button1, leaveTheFocusOnTheForm,
+         [&] { sendToForm(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom)); }},
+        {"a click on the field, with the form holding the focus", Form1->in2,
+         leaveTheFocusOnTheForm,
+         [] {
+             sendToForm(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 100));
+             sendToForm(WM_LBUTTONUP, 0, MAKELPARAM(100, 100));
+         }},
+        // On a part of the frame that starts none of the system's loops to move or size the
+        // window, which would wait for a button to come up.
+        {"a click on the frame, with the form holding the focus", Form1->Button2,
+         leaveTheFocusOnTheForm,
+         [&] { sendToForm(WM_NCLBUTTONDOWN, HTBORDER, MAKELPARAM(frame.left, frame.top + 100)); }},
+        {"the form's own window given the focus", Form1->Button3, deactivate,
+         [] {
+             SetFocus(vcl::windowOf(*Form1));
+             pumpMessages();
+         }},
+    };
+    for (const FocusRoute& route : routes) {
+        SCOPED_TRACE(route.name);
+        const HWND had = vcl::windowOf(*route.had);
+        route.away(had);
+        route.back();
+        EXPECT_EQ(holder(), names.at(had));
+        ASSERT_FALSE(IsIconic(form())) << "the form stayed minimised";
+    }
+}
+
 TEST_F(FormTest, RefreshErasesTheDrawingAtOnceAndLeavesNothingToPaintLater) {
     Form1->GetCanvas().GetBrush().SetColor(vcl::clBlack);
     Form1->GetCanvas().Rectangle(100, 100, 120, 110);
