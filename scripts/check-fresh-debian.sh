@@ -6,6 +6,8 @@
 #   2. ./run.sh on a private Xvfb: installs what the program needs, builds, and the window
 #      appears; END closes it with exit status 0
 #   3. ./test.sh: installs what the tests need, builds, and runs every test
+#   4. the whole suite built with the sanitizers, as from a console (no session bus, as CI and
+#      SSH have), then its tests again under a session bus of their own
 # It prints the time each step took. The system is removed afterwards, also when interrupted.
 #   scripts/check-fresh-debian.sh RELEASE       (bookworm, trixie)
 # Needs root and a network that reaches Debian's default mirror; installs debootstrap if missing.
@@ -46,6 +48,15 @@ run_and_end() {
 
 run_tests() { inside 'set -o pipefail; ./test.sh 2>&1 | tee /tmp/test.log'; }
 
+# Where there is a session bus, Qt talks to it at start-up (the desktop portal, accessibility),
+# and what it leaves behind at exit is not the same without one: the suite is run both ways.
+run_sanitizer_suite() {
+    inside 'set -o pipefail; scripts/with-xvfb.sh cmake --workflow --preset asan 2>&1 |
+        tee /tmp/asan.log' &&
+        inside 'set -o pipefail; dbus-run-session -- scripts/with-xvfb.sh ctest --preset asan 2>&1 |
+            tee /tmp/asan-bus.log'
+}
+
 start=$SECONDS
 fresh_debian_step "debootstrap $release (minbase)" fresh_debian_create "$release"
 fresh_debian_copy_repository "$tree"
@@ -53,9 +64,11 @@ fresh_debian_step "./run.sh with no display" run_without_display
 fresh_debian_step "install Xvfb and xdotool for the check" install_driver
 fresh_debian_step "./run.sh on Xvfb until END" run_and_end
 fresh_debian_step "./test.sh" run_tests
+fresh_debian_step "the sanitizer suite, without and with a session bus" run_sanitizer_suite
 
 echo
-echo "Fresh Debian $release ($(cat "$FRESH_DEBIAN_ROOT/etc/debian_version")): both commands pass"
+echo "Fresh Debian $release ($(cat "$FRESH_DEBIAN_ROOT/etc/debian_version")): both commands and the sanitizer suite pass"
 fresh_debian_timings
 printf '%6d s  in all\n' $((SECONDS - start))
 grep -E 'tests passed|^fuzzing|number_of_executed_units' "$FRESH_DEBIAN_ROOT/tmp/test.log" || true
+grep -H 'tests passed' "$FRESH_DEBIAN_ROOT"/tmp/asan{,-bus}.log | sed 's|^.*/tmp/||' || true
