@@ -23,7 +23,10 @@ source "$here/drive.sh"
 wait_for_window || fail "the window did not appear"
 # The desktop matches the window to its entry by class, and shows the icon it carries.
 xprop -id "$window" WM_CLASS | grep -q '"scatter"' || fail "the window's class is not scatter"
-xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (16 x 16)' || fail "the window has no icon"
+# Read whole before it is searched: grep -q leaves at the first match, and xprop, still writing
+# the pictures of the larger icons, would die of SIGPIPE and so fail the pipeline now and then.
+icons=$(xprop -id "$window" _NET_WM_ICON || true)
+grep -q 'Icon (16 x 16)' <<<"$icons" || fail "the window has no icon"
 
 shot start
 [ "$(python3 "$here/shot.py" empty "$shots/start.ppm")" = yes ] || fail "something is drawn at start"
