@@ -13,6 +13,8 @@
 #      and runs them
 #   6. ./test.sh: installs what the other tests need, builds, and runs every test; its last line
 #      names each suite it ran
+#   7. the whole suite built with the sanitizers, as from a console (no session bus, as CI and
+#      SSH have), then its tests again under a session bus of their own
 # It prints the time each step took. The system is removed afterwards, also when interrupted.
 #   scripts/check-fresh-debian.sh RELEASE       (bookworm, trixie)
 # Needs root and a network that reaches Debian's default mirror; installs debootstrap if missing.
@@ -111,6 +113,15 @@ run_tests() {
         ran_with_progress test.log linux fuzzers windows web
 }
 
+# Where there is a session bus, Qt talks to it at start-up (the desktop portal, accessibility),
+# and what it leaves behind at exit is not the same without one: the suite is run both ways.
+run_sanitizer_suite() {
+    inside 'set -o pipefail; scripts/with-xvfb.sh cmake --workflow --preset asan 2>&1 |
+        tee /tmp/asan.log' &&
+        inside 'set -o pipefail; dbus-run-session -- scripts/with-xvfb.sh ctest --preset asan 2>&1 |
+            tee /tmp/asan-bus.log'
+}
+
 start=$SECONDS
 fresh_debian_step "debootstrap $release (minbase)" fresh_debian_create "$release"
 fresh_debian_copy_repository "$tree"
@@ -121,9 +132,11 @@ fresh_debian_step "the other builds name the packages they lack" configure_names
 fresh_debian_step "scripts/release.sh installs git" release_without_git
 fresh_debian_step "./test.sh linux" run_linux_tests
 fresh_debian_step "./test.sh" run_tests
+fresh_debian_step "the sanitizer suite, without and with a session bus" run_sanitizer_suite
 
 echo
-echo "Fresh Debian $release ($(cat "$FRESH_DEBIAN_ROOT/etc/debian_version")): both commands pass"
+echo "Fresh Debian $release ($(cat "$FRESH_DEBIAN_ROOT/etc/debian_version")): both commands and the sanitizer suite pass"
 fresh_debian_timings
 printf '%6d s  in all\n' $((SECONDS - start))
 tail -n 1 "$FRESH_DEBIAN_ROOT/tmp/test.log"
+grep -H 'tests passed' "$FRESH_DEBIAN_ROOT"/tmp/asan{,-bus}.log | sed 's|^.*/tmp/||' || true
