@@ -176,6 +176,32 @@ async function fieldShot(page, name) {
   await page.screenshot({path: path.join(shots, `${name}.png`)});
   return file;
 }
+// A binary PPM as fieldShot writes it: its size and its pixels, three bytes each.
+function readShot(file) {
+  const data = fs.readFileSync(file);
+  const header = data.toString('latin1', 0, 32).match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
+  return {width: Number(header[1]), height: Number(header[2]), pixels: data.subarray(header[0].length)};
+}
+
+// Each point's number stands in its cell, left of its disc, in the font's pure black as the
+// classic canvas draws it unsmoothed: the START changed at least a few pixels of the cell, and
+// every one of them is black.
+function numbersDrawn(before, after, centres) {
+  const [was, now] = [readShot(before), readShot(after)];
+  const colour = (shot, x, y) => shot.pixels.subarray(3 * (y * shot.width + x), 3 * (y * shot.width + x) + 3).join();
+  for (const [cx, cy] of centres) {
+    let drawn = 0;
+    let notBlack = 0;
+    for (let y = Math.max(0, cy - 9); y < cy + 9; ++y)
+      for (let x = Math.max(0, cx - 16); x < cx - 5; ++x)
+        if (colour(was, x, y) !== colour(now, x, y)) {
+          ++drawn;
+          if (colour(now, x, y) !== '0,0,0') ++notBlack;
+        }
+    check(drawn >= 8 && notBlack === 0,
+          `the number of the point at ${cx}, ${cy} has ${drawn} pixels, ${notBlack} of them not black`);
+  }
+}
 const judge = (...args) => execFileSync('python3', [shotReader, ...args], {encoding: 'utf8'}).trim();
 
 async function startsAsLaidOut(page) {
@@ -359,8 +385,9 @@ async function keyboardRun(page) {
   check(await textOf(page, 'out2') === '', 'Enter in an entry gave a verdict');
   await keys(page, 'Shift+Tab', 'Enter');
   const points = await fieldShot(page, 'web-points');
-  const discs = judge('discs', points).split('\n').filter(Boolean).length;
-  check(discs === 5, `5 points drew ${discs} discs`);
+  const centres = judge('discs', points).split('\n').filter(Boolean).map((line) => line.split(' ').map(Number));
+  check(centres.length === 5, `5 points drew ${centres.length} discs`);
+  numbersDrawn(entered, points, centres);
   check(await textOf(page, 'out2') === 'ok', '5 points were not accepted');
   await keys(page, 'Tab', 'Tab', 'Enter');
   const joined = await fieldShot(page, 'web-joined');
@@ -466,13 +493,8 @@ async function crispAtScaleTwo(browser, server) {
   await page.locator('.form .surface').screenshot({path: grabbed});
   const device = path.join(shots, 'web-scale-2.ppm');
   execFileSync('convert', [grabbed, '-depth', '8', `ppm:${device}`]);
-  const read = (file) => {
-    const data = fs.readFileSync(file);
-    const header = data.toString('latin1', 0, 32).match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
-    return {width: Number(header[1]), height: Number(header[2]), pixels: data.subarray(header[0].length)};
-  };
-  const small = read(surface);
-  const big = read(device);
+  const small = readShot(surface);
+  const big = readShot(device);
   check(big.width === 2 * small.width && big.height === 2 * small.height,
         `at scale 2 the canvas is ${big.width} x ${big.height} device pixels`);
   // The field, left of the control column, whose elements lie over the canvas.
