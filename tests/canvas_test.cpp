@@ -1,4 +1,5 @@
 #include "pictures.h"
+#include "platform/raster/coverage.h"
 #include "platform/raster/raster_canvas.h"
 
 #include <gtest/gtest.h>
@@ -579,6 +580,39 @@ TEST(CanvasText, ASolidBrushFillsTheCellBeneathTheInkAndAClearOneLeavesIt) {
         EXPECT_EQ(picture(surface, {1, 1, 9, 7}), c.expected) << "brush style " << c.style;
         EXPECT_EQ(changes, std::vector<Rect>{c.changed}) << "brush style " << c.style;
     }
+}
+
+// A text's glyph coverage, inked as the classic canvas draws unsmoothed glyphs: half covered or
+// more takes the colour, less leaves the pixel; what lies off the surface is dropped, not
+// wrapped into the next row or written before the first.
+TEST(GlyphCoverage, HalfCoveredPixelsTakeTheColourOnTheSurfaceOnly) {
+    Surface surface{5, 4, pictures::Background};
+    // Past the right edge: the two columns off the surface are fully covered.
+    const std::uint8_t right[] = {255, 128, 255, 255, //
+                                  0,   127, 255, 255};
+    EXPECT_EQ(inkCoverage(surface, {{3, 1, 7, 3}, right}, Black), (Rect{3, 1, 5, 3}));
+    // Past the top-left corner: only the corner pixel is on the surface.
+    const std::uint8_t corner[] = {255, 255, 255, //
+                                   255, 255, 255};
+    EXPECT_EQ(inkCoverage(surface, {{-2, -1, 1, 1}, corner}, White), (Rect{0, 0, 1, 1}));
+    // Wholly off the surface, and a map too short for its area: nothing.
+    EXPECT_EQ(inkCoverage(surface, {{5, 0, 8, 2}, corner}, Black), Rect{});
+    EXPECT_EQ(inkCoverage(surface, {{0, 2, 4, 4}, corner}, Black), Rect{});
+    EXPECT_EQ(picture(surface, surface.bounds()), (std::vector<std::string>{"w....", //
+                                                                            "...##", //
+                                                                            ".....", //
+                                                                            "....."}));
+}
+
+// The surface as a browser's image data takes it: R, G, B, A in that order, clipped.
+TEST(SurfaceBytes, APartComesAsRedGreenBlueAndOpaqueAlphaClipped) {
+    Surface surface{3, 2, pictures::Background};
+    surface.setPixel(1, 0, Rgb::fromRgb(1, 2, 3));
+    surface.setPixel(2, 1, Rgb::fromRgb(200, 100, 50));
+    EXPECT_EQ(surface.rgba({1, 0, 3, 1}),
+              (std::vector<std::uint8_t>{1, 2, 3, 255, 240, 240, 240, 255}));
+    EXPECT_EQ(surface.rgba({2, 1, 9, 9}), (std::vector<std::uint8_t>{200, 100, 50, 255}));
+    EXPECT_TRUE(surface.rgba({-5, -5, 0, 0}).empty());
 }
 
 } // namespace

@@ -47,4 +47,19 @@ void Surface::fillRect(Rect r, Rgb colour) {
         fillSpan(y, clipped.left, clipped.right - 1, colour);
 }
 
+std::vector<std::uint8_t> Surface::rgba(Rect part) const {
+    const Rect shown = part.intersected(bounds());
+    if (shown.isEmpty())
+        return {};
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(static_cast<std::size_t>(shown.width()) *
+                  static_cast<std::size_t>(shown.height()) * 4);
+    for (int y = shown.top; y < shown.bottom; ++y)
+        for (int x = shown.left; x < shown.right; ++x) {
+            const Rgb p = pixel(x, y);
+            bytes.insert(bytes.end(), {p.red(), p.green(), p.blue(), 0xFF});
+        }
+    return bytes;
+}
+
 } // namespace vcl

@@ -30,6 +30,9 @@ class Surface {
     [[nodiscard]] std::uint32_t* data() { return pixels_.data(); }
     [[nodiscard]] const std::uint32_t* data() const { return pixels_.data(); }
     [[nodiscard]] int bytesPerLine() const { return width_ * 4; }
+    // A part of the surface, clipped to it, as a browser's image data holds it: red, green,
+    // blue and alpha, a byte each, a pixel at a time, rows top to bottom.
+    [[nodiscard]] std::vector<std::uint8_t> rgba(Rect part) const;
 
   private:
     int width_ = 0;

@@ -20,12 +20,15 @@ const median = (values) => {
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
 
+// When the form's first frame was drawn: the page, opened with ?test, says it in its test hooks,
+// and the yardstick in a global of its own.
 async function firstFrame(browser, url) {
   const context = await browser.newContext({viewport: {width: 900, height: 640}});
   const page = await context.newPage();
   await page.goto(url);
-  await page.waitForFunction(() => window.scatterFirstFrame !== undefined, null, {timeout: 20000});
-  const time = await page.evaluate(() => window.scatterFirstFrame);
+  const shown = () => (window.scatterTest ? window.scatterTest.firstFrame : window.scatterFirstFrame);
+  await page.waitForFunction(`(${shown})() !== undefined`, null, {timeout: 20000});
+  const time = await page.evaluate(shown);
   await context.close();
   return time;
 }
@@ -63,16 +66,17 @@ async function main() {
   try {
     const page = [];
     const yardstick = [];
+    const tested = server.address + '?test';
     // One of each first, not counted: the browser's own start-up.
-    await firstFrame(browser, server.address);
+    await firstFrame(browser, tested);
     await firstFrame(browser, server.address + 'yardstick.html');
     for (let pair = 0; pair < pairs; ++pair) {
       if (pair % 2 === 0) {
-        page.push(await firstFrame(browser, server.address));
+        page.push(await firstFrame(browser, tested));
         yardstick.push(await firstFrame(browser, server.address + 'yardstick.html'));
       } else {
         yardstick.push(await firstFrame(browser, server.address + 'yardstick.html'));
-        page.push(await firstFrame(browser, server.address));
+        page.push(await firstFrame(browser, tested));
       }
     }
     const ratios = page.map((time, i) => time / yardstick[i]);
@@ -83,7 +87,7 @@ async function main() {
     const context = await browser.newContext({viewport: {width: 900, height: 640}});
     const tab = await context.newPage();
     await tab.goto(server.address);
-    await tab.waitForFunction(() => window.scatterFirstFrame !== undefined);
+    await tab.waitForFunction(() => document.querySelector('.form:not([hidden])'));
     const floor = await pressCost(tab, 'Button1', 'in1', '29', 50, []);
     const costs = [
       ['rectangle START, 30', await pressCost(tab, 'Button1', 'in1', '30', 50, [])],

@@ -59,8 +59,9 @@ async function launch() {
 
 // A page of the site with its console and every request watched. Requests to any other origin
 // are refused as well as counted, and so is any request of the site whose path ends in refuse.
-// The page may use the clipboard, as a person's browser lets a page they paste into.
-async function openPage(browser, server, options = {}, refuse = null) {
+// The page may use the clipboard, as a person's browser lets a page they paste into. It is
+// opened with ?test, which gives it its test hooks (window.scatterTest), unless product is set.
+async function openPage(browser, server, options = {}, refuse = null, product = false) {
   const context = await browser.newContext({viewport: {width: 900, height: 640},
                                             permissions: ['clipboard-read', 'clipboard-write'],
                                             ...options});
@@ -80,9 +81,13 @@ async function openPage(browser, server, options = {}, refuse = null) {
     if (refuse && new URL(url).pathname.endsWith(refuse)) return route.abort();
     return route.continue();
   });
-  await page.goto(server.address);
+  await page.goto(product ? server.address : `${server.address}?test`);
   try {
-    await page.waitForFunction(() => window.scatterFirstFrame !== undefined, null, {timeout: 20000});
+    if (product)
+      await page.waitForFunction(() => document.querySelector('.form:not([hidden])'), null, {timeout: 20000});
+    else
+      await page.waitForFunction(() => window.scatterTest && window.scatterTest.firstFrame !== undefined,
+                                 null, {timeout: 20000});
   } catch {
     throw new Failure(`the program did not start within 20 s${refuse ? ` with ${refuse} refused` : ''}`);
   }
@@ -170,6 +175,32 @@ async function fieldShot(page, name) {
                                         Buffer.from(data, 'base64')]));
   await page.screenshot({path: path.join(shots, `${name}.png`)});
   return file;
+}
+// A binary PPM as fieldShot writes it: its size and its pixels, three bytes each.
+function readShot(file) {
+  const data = fs.readFileSync(file);
+  const header = data.toString('latin1', 0, 32).match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
+  return {width: Number(header[1]), height: Number(header[2]), pixels: data.subarray(header[0].length)};
+}
+
+// Each point's number stands in its cell, left of its disc, in the font's pure black as the
+// classic canvas draws it unsmoothed: the START changed at least a few pixels of the cell, and
+// every one of them is black.
+function numbersDrawn(before, after, centres) {
+  const [was, now] = [readShot(before), readShot(after)];
+  const colour = (shot, x, y) => shot.pixels.subarray(3 * (y * shot.width + x), 3 * (y * shot.width + x) + 3).join();
+  for (const [cx, cy] of centres) {
+    let drawn = 0;
+    let notBlack = 0;
+    for (let y = Math.max(0, cy - 9); y < cy + 9; ++y)
+      for (let x = Math.max(0, cx - 16); x < cx - 5; ++x)
+        if (colour(was, x, y) !== colour(now, x, y)) {
+          ++drawn;
+          if (colour(now, x, y) !== '0,0,0') ++notBlack;
+        }
+    check(drawn >= 8 && notBlack === 0,
+          `the number of the point at ${cx}, ${cy} has ${drawn} pixels, ${notBlack} of them not black`);
+  }
 }
 const judge = (...args) => execFileSync('python3', [shotReader, ...args], {encoding: 'utf8'}).trim();
 
@@ -354,8 +385,9 @@ async function keyboardRun(page) {
   check(await textOf(page, 'out2') === '', 'Enter in an entry gave a verdict');
   await keys(page, 'Shift+Tab', 'Enter');
   const points = await fieldShot(page, 'web-points');
-  const discs = judge('discs', points).split('\n').filter(Boolean).length;
-  check(discs === 5, `5 points drew ${discs} discs`);
+  const centres = judge('discs', points).split('\n').filter(Boolean).map((line) => line.split(' ').map(Number));
+  check(centres.length === 5, `5 points drew ${centres.length} discs`);
+  numbersDrawn(entered, points, centres);
   check(await textOf(page, 'out2') === 'ok', '5 points were not accepted');
   await keys(page, 'Tab', 'Tab', 'Enter');
   const joined = await fieldShot(page, 'web-joined');
@@ -426,7 +458,7 @@ async function overTheDrawing(page) {
 // END ends the program: the form goes, nothing of it runs again, and the page offers a new start.
 async function endEndsTheProgram(page) {
   const ids = await page.evaluate(() => Array.from(document.querySelectorAll('.form button'), (b) => b.id));
-  const blits = await page.evaluate(() => window.scatterBlits);
+  const blits = await page.evaluate(() => window.scatterTest.blits);
   await page.click('#Button2');
   await page.locator('#ended').waitFor({state: 'visible', timeout: 5000});
   check(await page.locator('.form').count() === 0, 'the form is still on the page after END');
@@ -435,7 +467,7 @@ async function endEndsTheProgram(page) {
   // A click that reaches the program after its end runs nothing.
   await page.evaluate(() => new Promise((done) => setTimeout(done, 50)));
   await page.evaluate(() => { for (let id = 0; id < 64; ++id) Module._scatter_page_clicked(id); });
-  check(await page.evaluate(() => window.scatterBlits) === blits, 'a handler ran after END');
+  check(await page.evaluate(() => window.scatterTest.blits) === blits, 'a handler ran after END');
   check(await page.locator('dialog').count() === 0, 'a box came after END');
   check(ids.length === 4, `the form had ${ids.length} buttons`);
   await focusGoesTo(page, 'start-again', 'END');
@@ -445,23 +477,24 @@ async function endEndsTheProgram(page) {
   await focusGoesTo(page, 'in1', 'the program started again');
 }
 
-// At a device scale of 2 every surface pixel is a 2 x 2 block of its own colour.
+// At a device scale of 2 every surface pixel is a 2 x 2 block of its own colour. The page is the
+// product's, opened without ?test: once it has drawn, it shows no test hook.
 async function crispAtScaleTwo(browser, server) {
-  const page = await openPage(browser, server, {deviceScaleFactor: 2});
+  const page = await openPage(browser, server, {deviceScaleFactor: 2}, null, true);
   await enter(page, 'in1', '40');
   await page.click('#Button1');
+  // Every hook is named scatter...; scatterPage is the page's own object, which the program's
+  // script holds at its top level.
+  const hooks = await page.evaluate(() => Object.getOwnPropertyNames(window).filter(
+    (name) => /^scatter/i.test(name) && name !== 'scatterPage'));
+  check(hooks.length === 0, `the page opened without ?test has test hooks: ${hooks.join(', ')}`);
   const surface = await fieldShot(page, 'web-scale-2-field');
   const grabbed = path.join(shots, 'web-scale-2.png');
   await page.locator('.form .surface').screenshot({path: grabbed});
   const device = path.join(shots, 'web-scale-2.ppm');
   execFileSync('convert', [grabbed, '-depth', '8', `ppm:${device}`]);
-  const read = (file) => {
-    const data = fs.readFileSync(file);
-    const header = data.toString('latin1', 0, 32).match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
-    return {width: Number(header[1]), height: Number(header[2]), pixels: data.subarray(header[0].length)};
-  };
-  const small = read(surface);
-  const big = read(device);
+  const small = readShot(surface);
+  const big = readShot(device);
   check(big.width === 2 * small.width && big.height === 2 * small.height,
         `at scale 2 the canvas is ${big.width} x ${big.height} device pixels`);
   // The field, left of the control column, whose elements lie over the canvas.

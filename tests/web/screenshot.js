@@ -18,7 +18,7 @@ scratchFolder('scatter-screenshot');
   try {
     const page = await browser.newPage({viewport: {width: 900, height: 640}});
     await page.goto(server.address);
-    await page.waitForFunction(() => window.scatterFirstFrame !== undefined);
+    await page.waitForFunction(() => document.querySelector('.form:not([hidden])'));
     await page.keyboard.type('40');
     for (const key of ['Tab', 'Space', 'Tab', 'Tab', 'Tab']) await page.keyboard.press(key);
     await page.keyboard.type('5');

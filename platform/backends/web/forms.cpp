@@ -46,8 +46,8 @@ void TForm::Impl::flush() {
     if (erased)
         scatter_page_fill(element, colorToRgb(colour).value & 0xFFFFFFu);
     for (const Rect& part : dirty)
-        scatter_page_blit(element, surface.data(), surface.width(), part.left, part.top,
-                          part.width(), part.height());
+        scatter_page_blit(element, surface.rgba(part).data(), part.left, part.top, part.width(),
+                          part.height());
     erased = false;
     dirty.clear();
 }

@@ -16,7 +16,7 @@
 namespace vcl {
 
 struct TWidgetControl::Native {
-    Native(int kind, int form);
+    Native(ScatterElementKind kind, int form);
     ~Native();
     Native(const Native&) = delete;
     Native& operator=(const Native&) = delete;

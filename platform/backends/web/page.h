@@ -1,19 +1,23 @@
 #pragma once
 
-// The page's side of the backend (page.js): elements of the page known by a number.
+// The page's side of the backend (page.js): elements of the page known by a number. The page
+// writes no pixel of the surface: it measures text and hands back its glyphs' coverage, and it
+// shows parts of the surface that the rasterizer has turned into image data.
 
 #include <cstdint>
 
 extern "C" {
 
+// The kinds of element, as page.js names them too (scatterPage.kind).
 enum ScatterElementKind { ScatterForm = 0, ScatterLabel = 1, ScatterEdit = 2, ScatterButton = 3 };
 
-int scatter_page_create(int kind, int parent);
+int scatter_page_create(ScatterElementKind kind, int parent);
 void scatter_page_destroy(int element);
 void scatter_page_set_bounds(int element, int left, int top, int width, int height);
 void scatter_page_set_text(int element, const char* text);
-int scatter_page_text_length(int element);
-void scatter_page_copy_text(int element, char* buffer, int size);
+// The element's text as UTF-8 in memory of malloc's, which the caller frees; its length in bytes
+// goes to length (the text may hold a NUL: an entry's can).
+char* scatter_page_text(int element, int* length);
 void scatter_page_set_font(int element, const char* families, int pixels);
 // The text's advance and line height in the font: size[0] and size[1].
 void scatter_page_measure(const char* families, int pixels, const char* text, int* size);
@@ -23,12 +27,16 @@ void scatter_page_set_label_for(int label, int control);
 void scatter_page_set_description(int element, const char* name, const char* description);
 void scatter_page_show(int form, const int* order, int count);
 void scatter_page_focus(int element);
-void scatter_page_blit(int form, const std::uint32_t* pixels, int stride, int left, int top,
-                       int width, int height);
+// Puts width x height pixels of image data (Surface::rgba) on the form's canvas at left, top.
+void scatter_page_blit(int form, const std::uint8_t* rgba, int left, int top, int width,
+                       int height);
 void scatter_page_fill(int form, std::uint32_t rgb);
-void scatter_page_paint_text(std::uint32_t* pixels, int surfaceWidth, int surfaceHeight, int x,
-                             int y, const char* text, const char* families, int pixels_,
-                             std::uint32_t colour, int* changed);
+// How much the glyphs of the text, drawn by the browser with the top-left corner of its cell at
+// 0, 0, cover each pixel of a box about the cell: 0 to 255, a byte a pixel, rows top to bottom,
+// in memory of malloc's, which the caller frees. The box's left, top, right and bottom go to
+// box[0..3].
+std::uint8_t* scatter_page_text_coverage(const char* text, const char* families, int pixels,
+                                         int* box);
 // The message is length bytes of UTF-8, which may hold a NUL: an entry's text can.
 void scatter_page_show_error(const char* title, const char* text, int length);
 void scatter_page_end(int form);

@@ -1,9 +1,18 @@
 // The page's side of the web backend: the form and its controls as elements of the page, the
 // rasterizer's surface shown in a <canvas>, the error box as a modal <dialog>, and text measured
-// and drawn by the browser. The C++ side calls these functions by the names below (page.h);
-// elements are known to it by a number.
+// by the browser. The C++ side calls these functions by the names below (page.h); elements are
+// known to it by a number. The page writes no pixel of the surface: it hands the rasterizer the
+// glyphs' coverage, and shows the image data the rasterizer makes of the surface.
 mergeInto(LibraryManager.library, {
+  // What a test reads of the page, in one object (window.scatterTest), there only when the page
+  // is opened with ?test: when the first frame with the form was drawn, and how many parts of
+  // the surface were copied to the canvas.
+  $scatterPage__postset:
+    "scatterPage.test = new URLSearchParams(location.search).has('test') ? " +
+    "(window.scatterTest = {firstFrame: undefined, blits: 0}) : null;",
   $scatterPage: {
+    // The kinds of element, as page.h's ScatterElementKind numbers them.
+    kind: {form: 0, label: 1, edit: 2, button: 3},
     elements: [null],
     // Where the form goes and where the page says the program has ended: index.html has them.
     host: function () { return document.getElementById('scatter') || document.body; },
@@ -38,13 +47,19 @@ mergeInto(LibraryManager.library, {
         inkBottom: Math.ceil(metrics.actualBoundingBoxDescent)
       };
     },
-    lastFocus: null
+    // The text an element shows: the form's is the page's title.
+    textOf: function (element) {
+      if (element.surface) return document.title;
+      return element.tagName === 'INPUT' ? element.value : element.textContent;
+    },
+    test: null
   },
 
   scatter_page_create__deps: ['$scatterPage'],
   scatter_page_create: function (kind, parent) {
     var element;
-    if (kind === 0) {
+    var kinds = scatterPage.kind;
+    if (kind === kinds.form) {
       element = document.createElement('div');
       element.className = 'form';
       element.hidden = true;
@@ -55,8 +70,9 @@ mergeInto(LibraryManager.library, {
       element.surface = canvas;
       scatterPage.host().appendChild(element);
     } else {
-      element = document.createElement(kind === 1 ? 'label' : kind === 2 ? 'input' : 'button');
-      if (kind === 2) {
+      element = document.createElement(kind === kinds.label ? 'label' :
+                                       kind === kinds.edit ? 'input' : 'button');
+      if (kind === kinds.edit) {
         element.type = 'text';
         element.autocomplete = 'off';
         element.spellcheck = false;
@@ -71,11 +87,11 @@ mergeInto(LibraryManager.library, {
                                element.selectionEnd, 'end');
         });
       }
-      if (kind === 3) element.type = 'button';
+      if (kind === kinds.button) element.type = 'button';
       scatterPage.elements[parent].appendChild(element);
     }
     var id = scatterPage.add(element);
-    if (kind === 3)
+    if (kind === kinds.button)
       element.addEventListener('click', function () { Module['_scatter_page_clicked'](id); });
     return id;
   },
@@ -116,17 +132,16 @@ mergeInto(LibraryManager.library, {
     else element.textContent = value;
   },
 
-  scatter_page_text_length__deps: ['$scatterPage'],
-  scatter_page_text_length: function (id) {
-    var element = scatterPage.elements[id];
-    var value = element.surface ? document.title : element.tagName === 'INPUT' ? element.value : element.textContent;
-    element.lastRead = value;
-    return lengthBytesUTF8(value);
-  },
-
-  scatter_page_copy_text__deps: ['$scatterPage'],
-  scatter_page_copy_text: function (id, buffer, size) {
-    stringToUTF8(scatterPage.elements[id].lastRead || '', buffer, size);
+  // The text as UTF-8 in malloc's memory, which the C++ side frees, and its length in bytes: a
+  // NUL in it is kept, since the length says where it ends.
+  scatter_page_text__deps: ['$scatterPage', 'malloc'],
+  scatter_page_text: function (id, length) {
+    var value = scatterPage.textOf(scatterPage.elements[id]);
+    var size = lengthBytesUTF8(value);
+    var text = _malloc(size + 1);
+    stringToUTF8(value, text, size + 1);
+    HEAP32[length >> 2] = size;
+    return text;
   },
 
   scatter_page_set_font__deps: ['$scatterPage'],
@@ -199,13 +214,15 @@ mergeInto(LibraryManager.library, {
         other.tabIndex = -1;
     }
     element.hidden = false;
-    // Lets the page (and a test) know when the first frame with the form has been drawn.
-    requestAnimationFrame(function () {
-      setTimeout(function () {
-        if (window.scatterFirstFrame === undefined) window.scatterFirstFrame = performance.now();
-        document.dispatchEvent(new Event('scatter-shown'));
-      }, 0);
-    });
+    // Lets a test know when the first frame with the form has been drawn.
+    var test = scatterPage.test;
+    if (test && test.firstFrame === undefined) {
+      requestAnimationFrame(function () {
+        setTimeout(function () {
+          if (test.firstFrame === undefined) test.firstFrame = performance.now();
+        }, 0);
+      });
+    }
   },
 
   scatter_page_focus__deps: ['$scatterPage'],
@@ -213,27 +230,15 @@ mergeInto(LibraryManager.library, {
     scatterPage.elements[id].focus();
   },
 
-  // Copies a part of the surface (0xFFRRGGBB a pixel) onto the form's canvas.
+  // Puts image data the rasterizer made of a part of the surface (red, green, blue and alpha a
+  // pixel) on the form's canvas.
   scatter_page_blit__deps: ['$scatterPage'],
-  scatter_page_blit: function (form, pixels, stride, left, top, width, height) {
-    var canvas = scatterPage.elements[form].surface;
+  scatter_page_blit: function (form, rgba, left, top, width, height) {
     if (width <= 0 || height <= 0) return;
-    var image = new ImageData(width, height);
-    // 0xFFRRGGBB in memory is B, G, R, A; the canvas wants R, G, B, A: swap red and blue,
-    // a word at a time.
-    var target = new Uint32Array(image.data.buffer);
-    var source = HEAPU32;
-    var at = 0;
-    for (var y = 0; y < height; ++y) {
-      var row = (pixels >> 2) + (top + y) * stride + left;
-      for (var x = 0; x < width; ++x) {
-        var p = source[row + x];
-        target[at++] = (p & 0xFF00FF00) | ((p >>> 16) & 0xFF) | ((p & 0xFF) << 16);
-      }
-    }
-    canvas.getContext('2d').putImageData(image, left, top);
-    window.scatterBlits = (window.scatterBlits || 0) + 1;
-    window.scatterBlitPixels = (window.scatterBlitPixels || 0) + width * height;
+    var canvas = scatterPage.elements[form].surface;
+    var data = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+    canvas.getContext('2d').putImageData(new ImageData(data, width, height), left, top);
+    if (scatterPage.test) ++scatterPage.test.blits;
   },
 
   // The whole canvas in one colour: what an erased surface looks like.
@@ -245,23 +250,22 @@ mergeInto(LibraryManager.library, {
     context.fillRect(0, 0, canvas.width, canvas.height);
   },
 
-  // Writes text into the surface in pure colour: the browser draws it smoothed on a scratch
-  // canvas, and every pixel it covers by half or more takes the font's colour; no other pixel
-  // changes (the canvas fills the cell itself). The pixels it may have changed go to
-  // changed[0..3].
-  scatter_page_paint_text__deps: ['$scatterPage'],
-  scatter_page_paint_text: function (pixels, surfaceWidth, surfaceHeight, x, y, text, families,
-                                     size, colour, changed) {
+  // How much the glyphs of a text cover each pixel of a box about its cell, whose top-left
+  // corner is at 0, 0: the browser draws the text smoothed on a scratch canvas, and each pixel's
+  // alpha is its coverage, 0 to 255, a byte a pixel in malloc's memory, which the C++ side frees.
+  // The box's left, top, right and bottom go to box[0..3].
+  scatter_page_text_coverage__deps: ['$scatterPage', 'malloc'],
+  scatter_page_text_coverage: function (text, families, size, box) {
     var font = size + 'px ' + UTF8ToString(families);
     var value = UTF8ToString(text);
     var metrics = scatterPage.measure(font, value);
     var pad = 2;
-    var inkLeft = Math.min(0, metrics.left) - pad;
-    var inkRight = Math.max(metrics.width, metrics.right) + pad;
-    var inkTop = Math.min(0, metrics.ascent - metrics.inkTop) - pad;
-    var inkBottom = Math.max(metrics.height, metrics.ascent + metrics.inkBottom) + pad;
-    var width = inkRight - inkLeft;
-    var height = inkBottom - inkTop;
+    var left = Math.min(0, metrics.left) - pad;
+    var right = Math.max(metrics.width, metrics.right) + pad;
+    var top = Math.min(0, metrics.ascent - metrics.inkTop) - pad;
+    var bottom = Math.max(metrics.height, metrics.ascent + metrics.inkBottom) + pad;
+    var width = right - left;
+    var height = bottom - top;
     var context = scatterPage.context();
     if (context.canvas.width < width || context.canvas.height < height) {
       context.canvas.width = Math.max(context.canvas.width, width);
@@ -271,24 +275,16 @@ mergeInto(LibraryManager.library, {
     context.font = font;
     context.fillStyle = '#000';
     context.textBaseline = 'alphabetic';
-    context.fillText(value, -inkLeft, metrics.ascent - inkTop);
-    var alpha = context.getImageData(0, 0, width, height).data;
-    var surface = HEAPU32;
-    var base = pixels >> 2;
-    var ink = 0xFF000000 | colour;
-    for (var j = 0; j < height; ++j) {
-      var sy = y + inkTop + j;
-      if (sy < 0 || sy >= surfaceHeight) continue;
-      for (var i = 0; i < width; ++i) {
-        var sx = x + inkLeft + i;
-        if (sx < 0 || sx >= surfaceWidth) continue;
-        if (alpha[(j * width + i) * 4 + 3] >= 128) surface[base + sy * surfaceWidth + sx] = ink >>> 0;
-      }
-    }
-    HEAP32[changed >> 2] = x + inkLeft;
-    HEAP32[(changed >> 2) + 1] = y + inkTop;
-    HEAP32[(changed >> 2) + 2] = x + inkRight;
-    HEAP32[(changed >> 2) + 3] = y + inkBottom;
+    context.fillText(value, -left, metrics.ascent - top);
+    var pixels = context.getImageData(0, 0, width, height).data;
+    var coverage = _malloc(width * height);
+    for (var i = 0, count = width * height; i < count; ++i)
+      HEAPU8[coverage + i] = pixels[4 * i + 3];
+    HEAP32[box >> 2] = left;
+    HEAP32[(box >> 2) + 1] = top;
+    HEAP32[(box >> 2) + 2] = right;
+    HEAP32[(box >> 2) + 3] = bottom;
+    return coverage;
   },
 
   // The error box: modal over the whole page, so the form takes no presses while it is up.
@@ -344,6 +340,5 @@ mergeInto(LibraryManager.library, {
       var again = ended.querySelector('button');
       if (again) again.focus();
     }
-    document.dispatchEvent(new Event('scatter-ended'));
   }
 });

@@ -4,6 +4,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cstdlib>
 #include <map>
 
 namespace vcl {
@@ -24,14 +25,14 @@ std::unique_ptr<TWidgetControl::Native> nativeFor(ScatterElementKind kind, TForm
 } // namespace
 
 std::string textOf(int element) {
-    const int length = scatter_page_text_length(element);
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    scatter_page_copy_text(element, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(length));
-    return text;
+    int length = 0;
+    const std::unique_ptr<char, decltype(&std::free)> text(scatter_page_text(element, &length),
+                                                           &std::free);
+    return text ? std::string(text.get(), static_cast<std::size_t>(length)) : std::string();
 }
 
-TWidgetControl::Native::Native(int kind, int form) : element(scatter_page_create(kind, form)) {}
+TWidgetControl::Native::Native(ScatterElementKind kind, int form)
+    : element(scatter_page_create(kind, form)) {}
 
 TWidgetControl::Native::~Native() {
     clickable().erase(element);

@@ -5,6 +5,10 @@
 #include "page.h"
 
 #include "platform/raster/colour.h"
+#include "platform/raster/coverage.h"
+
+#include <cstdlib>
+#include <memory>
 
 namespace vcl {
 
@@ -34,17 +38,21 @@ Point WebTextPainter::cell(std::string_view text, const TFont& font) {
     return measured(text, font);
 }
 
+// The browser draws the glyphs smoothed and says how much each pixel is covered; the rasterizer
+// turns that into the classic canvas's pure-colour ink on the surface.
 Rect WebTextPainter::paint(Surface& surface, Point topLeft, std::string_view text,
                            const TFont& font) {
-    const std::string value(text);
-    const std::string families = familiesFor(font.GetName());
-    int changed[4] = {};
-    scatter_page_paint_text(surface.data(), surface.width(), surface.height(), topLeft.x, topLeft.y,
-                            value.c_str(), families.c_str(), font.pixelSize(),
-                            colorToRgb(font.GetColor()).value & 0xFFFFFFu, changed);
-    const Rect touched =
-        Rect{changed[0], changed[1], changed[2], changed[3]}.intersected(surface.bounds());
-    return touched.isEmpty() ? Rect{} : touched;
+    int box[4] = {};
+    const std::unique_ptr<std::uint8_t, decltype(&std::free)> alpha(
+        scatter_page_text_coverage(std::string(text).c_str(), familiesFor(font.GetName()).c_str(),
+                                   font.pixelSize(), box),
+        &std::free);
+    const Rect area{topLeft.x + box[0], topLeft.y + box[1], topLeft.x + box[2], topLeft.y + box[3]};
+    if (!alpha || area.isEmpty())
+        return {};
+    const auto size =
+        static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(area.height());
+    return inkCoverage(surface, {area, {alpha.get(), size}}, colorToRgb(font.GetColor()));
 }
 
 } // namespace vcl

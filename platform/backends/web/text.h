@@ -1,8 +1,8 @@
 #pragma once
 
 // The text of the web backend: the page's faces that stand in for the program's fonts, and the
-// canvas's text, drawn by the browser and written into the surface in pure colour, as the
-// classic canvas does it.
+// canvas's text, whose glyphs' coverage the browser gives and the rasterizer inks into the
+// surface in pure colour, as the classic canvas draws it.
 
 #include "platform/raster/raster_canvas.h"
 
