@@ -10,10 +10,10 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 exe=$1
 linux=${2:-}
-[ -n "${DISPLAY:-}" ] || { echo "no X display: run under scripts/with-xvfb.sh"; exit 77; }
+source "$here/../../scripts/lib/session.sh"
+require_display
 [ -n "${SCATTER_WINE:-}" ] || { echo "no Wine prefix: run under scripts/with-wine.sh"; exit 77; }
 command -v openbox >/dev/null || { echo "no window manager: openbox is missing"; exit 77; }
-source "$here/../../scripts/session.sh"
 shots_folder wine
 judge() { python3 "$here/shot.py" "$@"; }
 program=

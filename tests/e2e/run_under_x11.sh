@@ -7,11 +7,8 @@ set -euo pipefail
 program_file=$1
 wm_close=$2
 here=$(cd "$(dirname "$0")" && pwd)
-if [ -z "${DISPLAY:-}" ]; then
-    echo "no X display; ./test.sh provides one"
-    exit 77
-fi
-source "$here/../../scripts/session.sh"
+source "$here/../../scripts/lib/session.sh"
+require_display
 private_runtime_dir
 shots_folder x11
 
