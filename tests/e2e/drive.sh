@@ -1,13 +1,25 @@
 # Sourced by the scripts that drive the real window with xdotool on an X server.
 # Needs: window (the X id of the form), shots (a folder for screenshots).
 
-# Where the controls are, in client coordinates of the form.
-rectangles_field=(720 66)
-points_field=(720 218)
-start_rectangles=(717 124)
-start_points=(717 284)
-run_button=(717 396)
-end_button=(717 516)
+# Where the controls are clicked, in client coordinates of the form: each one's centre, as
+# tests/layout.txt places it.
+layout_table=$(dirname "${BASH_SOURCE[0]}")/../layout.txt
+centre_of() { # NAME: prints X Y
+    awk -v name="$1" '$1 == name { print int($3 + $5 / 2), int($4 + $6 / 2); found = 1 }
+        END { exit !found }' "$layout_table"
+}
+place_of() { # NAME: prints LEFT TOP
+    awk -v name="$1" '$1 == name { print $3, $4; found = 1 } END { exit !found }' "$layout_table"
+}
+read -ra rectangles_field <<<"$(centre_of in1)"
+read -ra points_field <<<"$(centre_of in2)"
+read -ra start_rectangles <<<"$(centre_of Button1)"
+read -ra start_points <<<"$(centre_of Button3)"
+read -ra run_button <<<"$(centre_of Button4)"
+read -ra end_button <<<"$(centre_of Button2)"
+# Where the verdicts are read from the screenshots.
+read -ra rectangles_verdict <<<"$(place_of out1)"
+read -ra points_verdict <<<"$(place_of out2)"
 
 # Waits for the form's window, up to 20 seconds unless told.
 wait_for_window() {
