@@ -4,22 +4,28 @@
 # Where the controls are clicked, in client coordinates of the form: each one's centre, as
 # tests/layout.txt places it.
 layout_table=$(dirname "${BASH_SOURCE[0]}")/../layout.txt
-centre_of() { # NAME: prints X Y
-    awk -v name="$1" '$1 == name { print int($3 + $5 / 2), int($4 + $6 / 2); found = 1 }
-        END { exit !found }' "$layout_table"
+# laid_out VAR NAME centre|place: sets the array VAR to NAME's centre (X Y) or its top left
+# corner (LEFT TOP); a control the table lacks ends the script.
+laid_out() {
+    local found
+    found=$(awk -v name="$2" -v what="$3" '$1 == name {
+            if (what == "centre") print int($3 + $5 / 2), int($4 + $6 / 2); else print $3, $4
+            found = 1
+        } END { exit !found }' "$layout_table") || {
+        echo "FAIL: $layout_table has no control $2" >&2
+        exit 1
+    }
+    read -ra "$1" <<<"$found"
 }
-place_of() { # NAME: prints LEFT TOP
-    awk -v name="$1" '$1 == name { print $3, $4; found = 1 } END { exit !found }' "$layout_table"
-}
-read -ra rectangles_field <<<"$(centre_of in1)"
-read -ra points_field <<<"$(centre_of in2)"
-read -ra start_rectangles <<<"$(centre_of Button1)"
-read -ra start_points <<<"$(centre_of Button3)"
-read -ra run_button <<<"$(centre_of Button4)"
-read -ra end_button <<<"$(centre_of Button2)"
+laid_out rectangles_field in1 centre
+laid_out points_field in2 centre
+laid_out start_rectangles Button1 centre
+laid_out start_points Button3 centre
+laid_out run_button Button4 centre
+laid_out end_button Button2 centre
 # Where the verdicts are read from the screenshots.
-read -ra rectangles_verdict <<<"$(place_of out1)"
-read -ra points_verdict <<<"$(place_of out2)"
+laid_out rectangles_verdict out1 place
+laid_out points_verdict out2 place
 
 # Waits for the form's window, up to 20 seconds unless told.
 wait_for_window() {
