@@ -2,8 +2,8 @@
 # Installs what is missing, builds, and starts scatter.
 set -euo pipefail
 cd "$(dirname "$0")"
-source scripts/packages.sh
-source scripts/session.sh
+source scripts/lib/packages.sh
+source scripts/lib/session.sh
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     echo "scatter is a desktop program and needs a display, but neither DISPLAY nor WAYLAND_DISPLAY is set." >&2

@@ -9,9 +9,9 @@
 # the end. It ends with one line: each suite it ran, with its count.
 set -euo pipefail
 cd "$(dirname "$0")"
-source scripts/packages.sh
-source scripts/session.sh
-source scripts/suite-counts.sh
+source scripts/lib/packages.sh
+source scripts/lib/session.sh
+source scripts/lib/suite-counts.sh
 
 listing=
 builds=()

@@ -8,8 +8,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-source scripts/packages.sh
-source scripts/caption-fonts.sh
+source scripts/lib/packages.sh
+source scripts/lib/caption-fonts.sh
 
 # The build's own tools, and the Build-Depends of debian/control (first of each alternative).
 build_depends() {

@@ -17,10 +17,10 @@
 # Needs root and a network that reaches Debian's default mirror; installs debootstrap if missing.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/fresh-debian-lib.sh"
+source "$here/lib/fresh-debian-lib.sh"
 fresh_debian_isolate "$0" "$@"
 release=${1:?usage: scripts/check-deb-install.sh RELEASE [PACKAGE.deb]}
-source "$here/packages.sh"
+source "$here/lib/packages.sh"
 ensure_packages debootstrap
 given=${2:+$(realpath "$2")}
 tree=/scatter
@@ -103,7 +103,7 @@ fi
 fresh_debian_step "debootstrap $release (minbase)" fresh_debian_create "$release"
 fresh_debian_copy_repository "$tree"
 fresh_debian_step "install Xvfb, xdotool and the screenshot tools" quietly tools.log \
-    inside 'source scripts/packages.sh && ensure_packages xvfb xdotool x11-apps imagemagick python3'
+    inside 'source scripts/lib/packages.sh && ensure_packages xvfb xdotool x11-apps imagemagick python3'
 fresh_debian_step "install what the package depends on" install_dependencies
 snapshot with-dependencies
 fresh_debian_step "apt-get install ${deb##*/}" install_package

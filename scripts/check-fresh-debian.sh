@@ -20,10 +20,10 @@
 # Needs root and a network that reaches Debian's default mirror; installs debootstrap if missing.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/fresh-debian-lib.sh"
+source "$here/lib/fresh-debian-lib.sh"
 fresh_debian_isolate "$0" "$@"
 release=${1:?usage: scripts/check-fresh-debian.sh RELEASE (bookworm, trixie)}
-source "$here/packages.sh"
+source "$here/lib/packages.sh"
 ensure_packages debootstrap
 tree=/scatter
 
@@ -41,7 +41,7 @@ run_without_display() {
 }
 
 # The check's own tools, not the program's: an X server and a hand on the mouse.
-install_driver() { inside 'source scripts/packages.sh && ensure_packages xvfb xauth xdotool'; }
+install_driver() { inside 'source scripts/lib/packages.sh && ensure_packages xvfb xauth xdotool'; }
 
 run_and_end() {
     inside 'timeout 300 scripts/with-xvfb.sh bash -c "

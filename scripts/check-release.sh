@@ -6,7 +6,7 @@
 #   scripts/check-release.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-source "$root/scripts/session.sh"
+source "$root/scripts/lib/session.sh"
 commit=$(git -C "$root" rev-parse HEAD)
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/scatter-release.XXXXXX")
 at_exit "rm -rf $(printf %q "$scratch")"

@@ -14,8 +14,8 @@ if [ "${1:-}" = --windows ]; then
     shift
 fi
 pairs=${1:-21}
-source scripts/packages.sh
-source scripts/session.sh
+source scripts/lib/packages.sh
+source scripts/lib/session.sh
 if [ -n "$windows" ] && [ -z "${SCATTER_WINE:-}" ]; then
     build_program >/dev/null
     build_program windows >/dev/null

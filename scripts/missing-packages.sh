@@ -4,7 +4,7 @@
 #   scripts/missing-packages.sh PRESET [tests]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/packages.sh
+source scripts/lib/packages.sh
 preset=$1
 mapfile -t wanted < <(preset_packages "$@")
 mapfile -t missing < <(missing_packages "${wanted[@]}" | sort -u)

@@ -11,7 +11,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-source scripts/packages.sh
+source scripts/lib/packages.sh
 
 fail() { echo "release: $*" >&2; exit 1; }
 # The release is made from the last commit, which git gives.

@@ -5,7 +5,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-source scripts/session.sh
+source scripts/lib/session.sh
 start_xvfb
 private_runtime_dir
 shots=$XDG_RUNTIME_DIR

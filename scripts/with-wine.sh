@@ -11,7 +11,7 @@
 # Liberation Sans) and gives buttons and forms the face colour Windows has, 240 240 240, where
 # Wine's own scheme has 245 245 245.
 set -euo pipefail
-source "$(dirname "$0")/session.sh"
+source "$(dirname "$0")/lib/session.sh"
 
 [ $# -gt 0 ] || { echo "usage: $0 COMMAND [ARGS...]" >&2; exit 2; }
 

@@ -4,7 +4,7 @@
 # (else Qt makes one of its own in the temporary folder, and leaves it there).
 #   scripts/with-xvfb.sh COMMAND...
 set -euo pipefail
-source "$(dirname "$0")/session.sh"
+source "$(dirname "$0")/lib/session.sh"
 start_xvfb
 [ -n "${XDG_RUNTIME_DIR:-}" ] || private_runtime_dir
 "$@"

@@ -1,6 +1,7 @@
 // The real form and its widgets on Qt's offscreen platform, driven as a user drives them.
 
 #include "form_driver.h"
+#include "layout.h"
 #include "model.h"
 #include "pictures.h"
 #include "platform/application.h"
@@ -23,6 +24,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -54,34 +57,33 @@ TEST_F(FormTest, StartsEmptyWithTheFocusInTheRectangleCount) {
     EXPECT_EQ(QApplication::focusWidget(), vcl::widgetOf(*Form1->in1));
 }
 
-struct Layout {
-    const char* name;
-    QRect geometry;
-    QString text;
-};
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QWidget* widgetNamed(QWidget* form, std::string_view name) {
+    return form->findChild<QWidget*>(fromUtf8(name));
+}
 
 TEST_F(FormTest, ControlsStandWhereTheLayoutPutsThem) {
-    const Layout layout[] = {
-        {"Label1", {680, 24, 88, 16}, "矩形數30-50"},
-        {"in1", {696, 56, 49, 21}, ""},
-        {"out1", {680, 88, 8, 16}, ""},
-        {"Button1", {680, 112, 75, 25}, "START"},
-        {"Label2", {680, 176, 56, 16}, "點數2-5"},
-        {"in2", {696, 208, 49, 21}, ""},
-        {"out2", {680, 240, 8, 16}, ""},
-        {"Button3", {680, 272, 75, 25}, "START"},
-        {"Button4", {680, 384, 75, 25}, "RUN"},
-        {"Button2", {680, 504, 75, 25}, "END"},
-    };
-    for (const Layout& control : layout) {
-        auto* w = window()->findChild<QWidget*>(control.name);
-        ASSERT_NE(w, nullptr) << control.name;
-        EXPECT_EQ(w->geometry(), control.geometry) << control.name;
-        if (auto* label = qobject_cast<QLabel*>(w)) {
-            EXPECT_EQ(label->text(), control.text);
+    for (const layout::Control& control : layout::controls) {
+        SCOPED_TRACE(control.name);
+        QWidget* w = widgetNamed(window(), control.name);
+        ASSERT_NE(w, nullptr);
+        const QRect at = w->geometry();
+        EXPECT_EQ((std::array{at.left(), at.top(), at.width(), at.height()}),
+                  (std::array{control.left, control.top, control.width, control.height}))
+            << "left, top, width, height";
+        auto* label = qobject_cast<QLabel*>(w);
+        auto* button = qobject_cast<QPushButton*>(w);
+        EXPECT_EQ(label != nullptr, control.isLabel());
+        EXPECT_EQ(button != nullptr, control.kind == layout::Kind::Button);
+        EXPECT_EQ(qobject_cast<QLineEdit*>(w) != nullptr, control.kind == layout::Kind::Edit);
+        if (label != nullptr) {
+            EXPECT_EQ(label->text(), fromUtf8(control.text));
         }
-        if (auto* button = qobject_cast<QPushButton*>(w)) {
-            EXPECT_EQ(button->text(), control.text);
+        if (button != nullptr) {
+            EXPECT_EQ(button->text(), fromUtf8(control.text));
         }
     }
 }
@@ -101,13 +103,17 @@ TEST_F(FormTest, CaptionsUseAKaiFaceThatHoldsEveryGlyph) {
 }
 
 TEST_F(FormTest, TabRunsThroughTheControlsWithEndThird) {
-    const std::vector<QWidget*> order = {
-        vcl::widgetOf(*Form1->in1),     vcl::widgetOf(*Form1->Button1),
-        vcl::widgetOf(*Form1->Button2), vcl::widgetOf(*Form1->Button3),
-        vcl::widgetOf(*Form1->in2),     vcl::widgetOf(*Form1->Button4),
-        vcl::widgetOf(*Form1->in1)};
+    std::vector<const layout::Control*> tabbed;
+    for (const layout::Control& control : layout::controls)
+        if (control.tabOrder >= 0)
+            tabbed.push_back(&control);
+    std::ranges::sort(tabbed, {}, &layout::Control::tabOrder);
+    std::vector<QWidget*> order;
+    for (const layout::Control* control : tabbed)
+        order.push_back(widgetNamed(window(), control->name));
+    order.push_back(order.front());
     for (std::size_t i = 0; i + 1 < order.size(); ++i) {
-        ASSERT_EQ(QApplication::focusWidget(), order[i]) << i;
+        ASSERT_EQ(QApplication::focusWidget(), order[i]) << tabbed[i]->name;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     EXPECT_EQ(QApplication::focusWidget(), order.back());

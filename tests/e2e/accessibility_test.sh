@@ -6,11 +6,8 @@
 set -euo pipefail
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
-if [ -z "${DISPLAY:-}" ]; then
-    echo "no X display; ./test.sh provides one"
-    exit 77
-fi
-source "$here/../../scripts/session.sh"
+source "$here/../../scripts/lib/session.sh"
+require_display
 private_runtime_dir
 export program here
 dbus-run-session -- bash -c '

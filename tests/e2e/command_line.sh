@@ -9,7 +9,7 @@ set -euo pipefail
 program=$1
 manual=$2
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../../scripts/session.sh"
+source "$here/../../scripts/lib/session.sh"
 private_runtime_dir
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }

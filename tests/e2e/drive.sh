@@ -1,13 +1,31 @@
 # Sourced by the scripts that drive the real window with xdotool on an X server.
 # Needs: window (the X id of the form), shots (a folder for screenshots).
 
-# Where the controls are, in client coordinates of the form.
-rectangles_field=(720 66)
-points_field=(720 218)
-start_rectangles=(717 124)
-start_points=(717 284)
-run_button=(717 396)
-end_button=(717 516)
+# Where the controls are clicked, in client coordinates of the form: each one's centre, as
+# tests/layout.txt places it.
+layout_table=$(dirname "${BASH_SOURCE[0]}")/../layout.txt
+# laid_out VAR NAME centre|place: sets the array VAR to NAME's centre (X Y) or its top left
+# corner (LEFT TOP); a control the table lacks ends the script.
+laid_out() {
+    local found
+    found=$(awk -v name="$2" -v what="$3" '$1 == name {
+            if (what == "centre") print int($3 + $5 / 2), int($4 + $6 / 2); else print $3, $4
+            found = 1
+        } END { exit !found }' "$layout_table") || {
+        echo "FAIL: $layout_table has no control $2" >&2
+        exit 1
+    }
+    read -ra "$1" <<<"$found"
+}
+laid_out rectangles_field in1 centre
+laid_out points_field in2 centre
+laid_out start_rectangles Button1 centre
+laid_out start_points Button3 centre
+laid_out run_button Button4 centre
+laid_out end_button Button2 centre
+# Where the verdicts are read from the screenshots.
+laid_out rectangles_verdict out1 place
+laid_out points_verdict out2 place
 
 # Waits for the form's window, up to 20 seconds unless told.
 wait_for_window() {

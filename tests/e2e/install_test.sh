@@ -8,7 +8,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$1
-source "$here/../../scripts/session.sh"
+source "$here/../../scripts/lib/session.sh"
 root=$(mktemp -d)
 at_exit "rm -rf $(printf %q "$root")"
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -102,10 +102,7 @@ kill "$started"
 wait "$started" 2>/dev/null || true
 
 # On X11 it matches the window's class to the entry's StartupWMClass; END then ends it.
-if [ -z "${DISPLAY:-}" ]; then
-    echo "no X display; ./test.sh provides one"
-    exit 77
-fi
+require_display
 env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" &
 started=$!
 source "$here/drive.sh"

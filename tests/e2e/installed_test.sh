@@ -8,8 +8,9 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 data=${1:-/usr/share}
-[ -n "${DISPLAY:-}" ] || { echo "FAIL: no X display: run it under scripts/with-xvfb.sh" >&2; exit 1; }
-source "$here/../../scripts/session.sh"
+source "$here/../../scripts/lib/session.sh"
+# Run as a package's test, a missing display is a fault of the run, not a skip.
+require_display 1
 shots_folder installed
 [ -n "${XDG_RUNTIME_DIR:-}" ] || private_runtime_dir
 

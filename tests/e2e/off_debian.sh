@@ -8,7 +8,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
 build=$(cd "$1" && pwd)
-source "$source_dir/scripts/session.sh"
+source "$source_dir/scripts/lib/session.sh"
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 [ "$(dirname "$build")" = "$source_dir/build" ] || { echo "the build is not one of run.sh's presets"; exit 77; }

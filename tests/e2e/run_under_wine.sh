@@ -10,10 +10,10 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 exe=$1
 linux=${2:-}
-[ -n "${DISPLAY:-}" ] || { echo "no X display: run under scripts/with-xvfb.sh"; exit 77; }
+source "$here/../../scripts/lib/session.sh"
+require_display
 [ -n "${SCATTER_WINE:-}" ] || { echo "no Wine prefix: run under scripts/with-wine.sh"; exit 77; }
 command -v openbox >/dev/null || { echo "no window manager: openbox is missing"; exit 77; }
-source "$here/../../scripts/session.sh"
 shots_folder wine
 judge() { python3 "$here/shot.py" "$@"; }
 program=
@@ -78,7 +78,7 @@ keys() { xdotool key --delay 50 "$@"; sleep 0.3; }
 xdotool type --delay 20 40
 keys Tab space
 shot forty
-[ "$(judge verdict "$shots/forty.ppm" 680 88)" = ok ] || fail "40 was not accepted"
+[ "$(judge verdict "$shots/forty.ppm" "${rectangles_verdict[@]}")" = ok ] || fail "40 was not accepted"
 differences=$(judge first-field "$shots/forty.ppm" 40)
 [ "$differences" = 0 ] || fail "the field differs from 40 rectangles in $differences pixels"
 
@@ -87,20 +87,20 @@ xdotool type --delay 20 5
 keys Return
 shot entered
 [ "$(judge same-field "$shots/forty.ppm" "$shots/entered.ppm")" = 0 ] || fail "Enter in an entry drew"
-[ "$(judge verdict "$shots/entered.ppm" 680 240)" = empty ] || fail "Enter in an entry gave a verdict"
+[ "$(judge verdict "$shots/entered.ppm" "${points_verdict[@]}")" = empty ] || fail "Enter in an entry gave a verdict"
 keys shift+Tab Return
 shot points
 [ "$(judge discs "$shots/points.ppm" | wc -l)" = 5 ] || fail "5 points did not draw 5 discs"
-[ "$(judge verdict "$shots/points.ppm" 680 240)" = ok ] || fail "5 points were not accepted"
+[ "$(judge verdict "$shots/points.ppm" "${points_verdict[@]}")" = ok ] || fail "5 points were not accepted"
 
 keys Tab Tab Return
 shot joined
 [ "$(judge lines "$shots/joined.ppm")" = 5 ] || fail "RUN did not join the 5 points"
 
 rest_of_the_presses wine
-[ "$(judge verdict "$shots/wine-rejected.ppm" 680 88)" = error ] || fail "29 was not rejected"
+[ "$(judge verdict "$shots/wine-rejected.ppm" "${rectangles_verdict[@]}")" = error ] || fail "29 was not rejected"
 [ "$(judge empty "$shots/wine-rejected.ppm")" = yes ] || fail "29 drew rectangles"
-[ "$(judge verdict "$shots/wine-black.ppm" 680 88)" = ok ] || fail "30 after the error box"
+[ "$(judge verdict "$shots/wine-black.ppm" "${rectangles_verdict[@]}")" = ok ] || fail "30 after the error box"
 # The focus outlives a minimise and a restore, in an entry and on a button. The restore repaints
 # the window, and so erases the field, as a Refresh does.
 enter "${points_field[@]}" ""

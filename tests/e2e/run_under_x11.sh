@@ -7,11 +7,8 @@ set -euo pipefail
 program_file=$1
 wm_close=$2
 here=$(cd "$(dirname "$0")" && pwd)
-if [ -z "${DISPLAY:-}" ]; then
-    echo "no X display; ./test.sh provides one"
-    exit 77
-fi
-source "$here/../../scripts/session.sh"
+source "$here/../../scripts/lib/session.sh"
+require_display
 private_runtime_dir
 shots_folder x11
 
@@ -37,7 +34,7 @@ maps=$(cat "/proc/$program/maps")
 enter "${rectangles_field[@]}" 40
 click "${start_rectangles[@]}"
 shot forty
-verdict=$(python3 "$here/shot.py" verdict "$shots/forty.ppm" 680 88)
+verdict=$(python3 "$here/shot.py" verdict "$shots/forty.ppm" "${rectangles_verdict[@]}")
 [ "$verdict" = ok ] || fail "40 gave the verdict '$verdict'"
 # Exactly the 40 rectangles of the generator's first field, pixel for pixel.
 differences=$(python3 "$here/shot.py" first-field "$shots/forty.ppm" 40)
@@ -48,7 +45,7 @@ click "${start_points[@]}"
 shot points
 discs=$(python3 "$here/shot.py" discs "$shots/points.ppm" | wc -l)
 [ "$discs" = 5 ] || fail "5 points drew $discs discs"
-[ "$(python3 "$here/shot.py" verdict "$shots/points.ppm" 680 240)" = ok ] || fail "5 points not ok"
+[ "$(python3 "$here/shot.py" verdict "$shots/points.ppm" "${points_verdict[@]}")" = ok ] || fail "5 points not ok"
 
 click "${run_button[@]}"
 shot joined
@@ -58,7 +55,7 @@ joined=$(python3 "$here/shot.py" lines "$shots/joined.ppm")
 enter "${rectangles_field[@]}" 29
 click "${start_rectangles[@]}"
 shot rejected
-[ "$(python3 "$here/shot.py" verdict "$shots/rejected.ppm" 680 88)" = error ] || fail "29 was not rejected"
+[ "$(python3 "$here/shot.py" verdict "$shots/rejected.ppm" "${rectangles_verdict[@]}")" = error ] || fail "29 was not rejected"
 [ "$(python3 "$here/shot.py" empty "$shots/rejected.ppm")" = yes ] || fail "29 drew rectangles"
 
 enter "${rectangles_field[@]}" abc
@@ -78,7 +75,7 @@ enter "${rectangles_field[@]}" 30
 click "${start_rectangles[@]}"
 click "${run_button[@]}"
 shot black
-[ "$(python3 "$here/shot.py" verdict "$shots/black.ppm" 680 88)" = ok ] || fail "30 after the error box"
+[ "$(python3 "$here/shot.py" verdict "$shots/black.ppm" "${rectangles_verdict[@]}")" = ok ] || fail "30 after the error box"
 
 click "${end_button[@]}"
 wait_for_exit "$program"

@@ -9,7 +9,7 @@
 set -euo pipefail
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../../scripts/session.sh"
+source "$here/../../scripts/lib/session.sh"
 private_runtime_dir # A Wayland display is looked for in here: this one holds none.
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }

@@ -7,7 +7,7 @@
 set -euo pipefail
 form_tests=$1
 program=${2:-}
-source "$(dirname "$0")/../../scripts/session.sh"
+source "$(dirname "$0")/../../scripts/lib/session.sh"
 source "$(dirname "$0")/weston.sh"
 private_runtime_dir
 at_exit 'kill "${weston:-}" 2>/dev/null || true'

@@ -5,7 +5,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 command -v dpkg >/dev/null && command -v fc-list >/dev/null || { echo "SKIP: needs dpkg and fontconfig"; exit 77; }
-source "$here/scripts/caption-fonts.sh"
+source "$here/scripts/lib/caption-fonts.sh"
 failures=0
 
 kai="fonts-arphic-bkai00mp | fonts-arphic-ukai"

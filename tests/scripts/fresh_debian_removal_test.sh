@@ -26,7 +26,7 @@ echo "the user's own" >"$scratch/host/file"
 mount --bind "$scratch/host" "$scratch/system/home/host"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-source "$here/scripts/fresh-debian-lib.sh"
+source "$here/scripts/lib/fresh-debian-lib.sh"
 FRESH_DEBIAN_ROOT=$scratch/system
 status=0
 fresh_debian_remove 2>"$scratch/said" || status=$?

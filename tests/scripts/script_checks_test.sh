@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # The checks the scripts make before they go on, each made to fail once: ./run.sh with no
 # display; a package missing for a user without sudo, apt busy, apt failing and the fonts off
-# Debian (packages.sh); an Xvfb that does not start and a runtime folder others could open
-# (session.sh); with-wine.sh with no command and with no Wine; release.sh on a tree not clean,
+# Debian (packages.sh); an Xvfb that does not start, a runtime folder others could open and no X
+# display (session.sh); with-wine.sh with no command and with no Wine; release.sh on a tree not clean,
 # not a checkout, or with two versions written. Commands that install or build are stand-ins
 # on the front of PATH that note each call; each case has a temporary folder of its own that
 # must be left empty.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
-source "$top/scripts/session.sh"
+source "$top/scripts/lib/session.sh"
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/scatter-script-checks.XXXXXX")
 at_exit "rm -rf $(printf %q "$scratch")"
 failures=0
@@ -57,26 +57,26 @@ for command in apt-get dpkg dpkg-query sudo cmake ninja; do not_called "$command
 
 begin "a package missing, for a user without sudo"
 stub id 'echo 1000' && stub dpkg-query && stub apt-get && real grep sort
-run_alone "$BASH" -c 'set -euo pipefail; source "$1/scripts/packages.sh"; ensure_packages cmake' _ "$top"
+run_alone "$BASH" -c 'set -euo pipefail; source "$1/scripts/lib/packages.sh"; ensure_packages cmake' _ "$top"
 expect 1 "Install them as root (apt-get install cmake), or install sudo, then run this again."
 not_called apt-get
 
 begin "apt-get while another apt holds its lock"
 stub apt-get '[ -e "$0.once" ] && exit 0; : >"$0.once"
 echo "E: Could not get lock /var/lib/apt/lists/lock. It is held by process 1 (apt-get)"; exit 100'
-run bash -c 'set -euo pipefail; source "$1/scripts/packages.sh"; while_apt_is_busy apt-get update' _ "$top"
+run bash -c 'set -euo pipefail; source "$1/scripts/lib/packages.sh"; while_apt_is_busy apt-get update' _ "$top"
 expect 0 "Another apt is at work; trying again in 5 s (1)"
 [ "$(grep -c '^apt-get' "$calls")" = 2 ] || fail "apt-get ran $(grep -c '^apt-get' "$calls") times, not twice"
 
 begin "apt-get failing"
 stub apt-get 'echo "E: Unable to locate package no-such-package"; exit 100'
-run bash -c 'set -euo pipefail; source "$1/scripts/packages.sh"; while_apt_is_busy apt-get install no-such-package' _ "$top"
+run bash -c 'set -euo pipefail; source "$1/scripts/lib/packages.sh"; while_apt_is_busy apt-get install no-such-package' _ "$top"
 expect 100 "apt-get failed with status 100 (its last lines above)"
 grep -qF "E: Unable to locate package no-such-package" <<<"$err" || fail "apt-get's own line is not shown: $err"
 
 begin "off Debian, with no fonts at all"
 printf '<?xml version="1.0"?>\n<fontconfig><cachedir>%s/fonts</cachedir></fontconfig>\n' "$here" >"$here/fonts.conf"
-run env FONTCONFIG_FILE="$here/fonts.conf" bash -c 'set -euo pipefail; source "$1/scripts/packages.sh"
+run env FONTCONFIG_FILE="$here/fonts.conf" bash -c 'set -euo pipefail; source "$1/scripts/lib/packages.sh"
     installs_with_apt() { false; }
     missing_packages fonts-arphic-bkai00mp fonts-liberation cmake' _ "$top"
 [ "$status" = 0 ] && [ "$out" = $'fonts-arphic-bkai00mp\nfonts-liberation' ] \
@@ -84,7 +84,7 @@ run env FONTCONFIG_FILE="$here/fonts.conf" bash -c 'set -euo pipefail; source "$
 
 begin "an Xvfb that does not start"
 stub Xvfb 'echo "(EE) Fatal server error: no screens found" >&2; exit 1'
-run bash -c 'set -euo pipefail; source "$1/scripts/session.sh"; start_xvfb; echo "started on $DISPLAY"' _ "$top"
+run bash -c 'set -euo pipefail; source "$1/scripts/lib/session.sh"; start_xvfb; echo "started on $DISPLAY"' _ "$top"
 expect 1 "Xvfb did not start:"
 grep -qF "no screens found" <<<"$err" || fail "Xvfb's own line is not shown: $err"
 [ -z "$out" ] || fail "went on: $out"
@@ -96,13 +96,22 @@ for row in "mode 700 => taken" "mode 755 => refused"; do
     begin "a kept runtime folder of ${row% => *}"
     kept=$tmp/scatter-runtime-$(id -u)
     mkdir -m "${row:5:3}" "$kept"
-    run env -u XDG_RUNTIME_DIR bash -c 'set -euo pipefail; source "$1/scripts/session.sh"; ensure_runtime_dir; echo "$XDG_RUNTIME_DIR"' _ "$top"
+    run env -u XDG_RUNTIME_DIR bash -c 'set -euo pipefail; source "$1/scripts/lib/session.sh"; ensure_runtime_dir; echo "$XDG_RUNTIME_DIR"' _ "$top"
     if [ "${row##* => }" = taken ]; then
         [ "$out" = "$kept" ] || fail "took $out, not $kept"
     else
         [ "$out" != "$kept" ] && [ -n "$out" ] || fail "took $kept"
         [ "$(ls -A "$tmp")" = "${kept##*/}" ] || fail "left in the temporary folder: $(ls -A "$tmp")"
     fi
+done
+
+# A test with no X display: a skip (77) said on stdout, or the failure a package's test asks for.
+for given in "" 1; do
+    begin "no X display, require_display ${given:-with no status}"
+    run env -u DISPLAY bash -c 'set -euo pipefail; source "$1/scripts/lib/session.sh"; require_display $2; echo went on' _ "$top" "$given"
+    said=$out && [ -n "$given" ] && said=$err
+    [ "$status" = "${given:-77}" ] && grep -qF "no X display: run it under scripts/with-xvfb.sh" <<<"$said" \
+        || fail "status $status, stdout '$out', stderr '$err'"
 done
 
 begin "with-wine.sh with no command"

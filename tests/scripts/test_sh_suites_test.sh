@@ -5,8 +5,8 @@
 # Its last line's counts, and the reasons of skipped tests, are read right from ctest's output.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-source "$source_dir/scripts/session.sh"
-source "$source_dir/scripts/suite-counts.sh"
+source "$source_dir/scripts/lib/session.sh"
+source "$source_dir/scripts/lib/suite-counts.sh"
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 

@@ -19,15 +19,19 @@ const [site, shots] = process.argv.slice(2);
 const here = __dirname;
 const shotReader = path.join(here, '..', 'e2e', 'shot.py');
 
-// The layout, in CSS pixels of the form.
-const layout = {
-  in1: ['INPUT', 696, 56, 49, 21], Button1: ['BUTTON', 680, 112, 75, 25],
-  Button2: ['BUTTON', 680, 504, 75, 25], Button3: ['BUTTON', 680, 272, 75, 25],
-  in2: ['INPUT', 696, 208, 49, 21], Button4: ['BUTTON', 680, 384, 75, 25],
-  Label1: ['LABEL', 680, 24], Label2: ['LABEL', 680, 176], out1: ['OUTPUT', 680, 88],
-  out2: ['OUTPUT', 680, 240]
-};
-const tabOrder = ['in1', 'Button1', 'Button2', 'Button3', 'in2', 'Button4'];
+// The layout (tests/layout.txt), in CSS pixels of the form: each control's element and place,
+// and for an entry or a button its size (a caption is as big as its text in the page's font).
+const tags = {label: 'LABEL', verdict: 'OUTPUT', edit: 'INPUT', button: 'BUTTON'};
+const layout = {};
+const tabbed = [];
+for (const line of fs.readFileSync(path.join(here, '..', 'layout.txt'), 'utf8').split('\n')) {
+  if (line.startsWith('#') || !line.trim()) continue;
+  const [name, kind, left, top, width, height, tab] = line.trim().split(/\s+/);
+  const sized = kind === 'edit' || kind === 'button';
+  layout[name] = [tags[kind], +left, +top, ...(sized ? [+width, +height] : [])];
+  if (tab !== '-') tabbed.push([+tab, name]);
+}
+const tabOrder = tabbed.sort((a, b) => a[0] - b[0]).map(([, name]) => name);
 
 class Failure extends Error {}
 function check(condition, message) {

@@ -9,7 +9,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 linux=$1
 shots=$2
 [ -x "$linux" ] || { echo "no Linux build at $linux to compare with (cmake --preset default builds it)"; exit 77; }
-[ -n "${DISPLAY:-}" ] || { echo "no X display: run under scripts/with-xvfb.sh"; exit 77; }
+source "$here/../../scripts/lib/session.sh"
+require_display
 for name in web-joined web-black web-added web-again; do
     [ -f "$shots/$name.ppm" ] || { echo "FAIL: no $shots/$name.ppm: the browser test did not get that far" >&2; exit 1; }
 done

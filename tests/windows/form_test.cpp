@@ -1,6 +1,7 @@
 // The real form on the system's own windows and controls, as the program makes it, under a
 // running window system (Wine on a private X server in the tests).
 
+#include "layout.h"
 #include "platform/application.h"
 #include "platform/backends/win32/conversions.h"
 #include "platform/backends/win32/native.h"
@@ -13,6 +14,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -119,40 +121,46 @@ TEST_F(FormTest, IsTheLayoutsResizableWindowInTheButtonFaceColour) {
     EXPECT_EQ(pixel(10, 10), GetSysColor(COLOR_BTNFACE));
 }
 
-struct Placed {
-    const char* name;
-    vcl::TWidgetControl* control;
-    const wchar_t* windowClass;
-    RECT bounds; // For a label, its place and the size it was designed with.
-    const wchar_t* text;
-};
+// The form's controls by the names the layout gives them.
+vcl::TWidgetControl* controlNamed(std::string_view name) {
+    const std::map<std::string_view, vcl::TWidgetControl*> controls = {
+        {"Label1", Form1->Label1},   {"in1", Form1->in1},         {"out1", Form1->out1},
+        {"Button1", Form1->Button1}, {"Label2", Form1->Label2},   {"in2", Form1->in2},
+        {"out2", Form1->out2},       {"Button3", Form1->Button3}, {"Button4", Form1->Button4},
+        {"Button2", Form1->Button2},
+    };
+    return controls.at(name);
+}
+
+const wchar_t* windowClassOf(layout::Kind kind) {
+    switch (kind) {
+    case layout::Kind::Edit:
+        return L"Edit";
+    case layout::Kind::Button:
+        return L"Button";
+    case layout::Kind::Label:
+    case layout::Kind::Verdict:
+        break;
+    }
+    return L"Static";
+}
 
 TEST_F(FormTest, ControlsAreTheSystemsOwnWhereTheLayoutPutsThem) {
-    const Placed layout[] = {
-        {"Label1", Form1->Label1, L"Static", {680, 24, 768, 40}, L"矩形數30-50"},
-        {"in1", Form1->in1, L"Edit", {696, 56, 745, 77}, L""},
-        {"out1", Form1->out1, L"Static", {680, 88, 688, 104}, L""},
-        {"Button1", Form1->Button1, L"Button", {680, 112, 755, 137}, L"START"},
-        {"Label2", Form1->Label2, L"Static", {680, 176, 736, 192}, L"點數2-5"},
-        {"in2", Form1->in2, L"Edit", {696, 208, 745, 229}, L""},
-        {"out2", Form1->out2, L"Static", {680, 240, 688, 256}, L""},
-        {"Button3", Form1->Button3, L"Button", {680, 272, 755, 297}, L"START"},
-        {"Button4", Form1->Button4, L"Button", {680, 384, 755, 409}, L"RUN"},
-        {"Button2", Form1->Button2, L"Button", {680, 504, 755, 529}, L"END"},
-    };
-    for (const Placed& row : layout) {
+    for (const layout::Control& row : layout::controls) {
         SCOPED_TRACE(row.name);
-        const HWND window = vcl::windowOf(*row.control);
+        vcl::TWidgetControl* control = controlNamed(row.name);
+        const HWND window = vcl::windowOf(*control);
         EXPECT_EQ(GetParent(window), form());
-        EXPECT_EQ(_wcsicmp(classOf(window).c_str(), row.windowClass), 0) << "a " << row.name;
-        EXPECT_EQ(textOf(window), row.text);
-        const vcl::Rect bounds = row.control->GetBounds();
-        EXPECT_EQ(bounds.left, row.bounds.left);
-        EXPECT_EQ(bounds.top, row.bounds.top);
-        const bool isLabel = row.windowClass == std::wstring(L"Static");
-        if (!isLabel || *row.text == L'\0') {
-            EXPECT_EQ(bounds.right, row.bounds.right);
-            EXPECT_EQ(bounds.bottom, row.bounds.bottom);
+        EXPECT_EQ(_wcsicmp(classOf(window).c_str(), windowClassOf(row.kind)), 0)
+            << "a " << row.name;
+        EXPECT_EQ(textOf(window), vcl::toUtf16(row.text));
+        const vcl::Rect bounds = control->GetBounds();
+        EXPECT_EQ(bounds.left, row.left);
+        EXPECT_EQ(bounds.top, row.top);
+        // A label with a caption is sized to it, in its own font (checked below).
+        if (!row.isLabel() || row.text.empty()) {
+            EXPECT_EQ(bounds.width(), row.width);
+            EXPECT_EQ(bounds.height(), row.height);
         }
     }
 }
@@ -184,11 +192,13 @@ TEST_F(FormTest, EntriesAndButtonsAreInMsSansSerif) {
 }
 
 TEST_F(FormTest, TheFocusStartsInTheRectangleCountAndTabWalksTheLayoutsOrder) {
-    const std::vector<HWND> order = {
-        vcl::windowOf(*Form1->in1),     vcl::windowOf(*Form1->Button1),
-        vcl::windowOf(*Form1->Button2), vcl::windowOf(*Form1->Button3),
-        vcl::windowOf(*Form1->in2),     vcl::windowOf(*Form1->Button4),
-    };
+    std::map<int, HWND> byTabOrder;
+    for (const layout::Control& row : layout::controls)
+        if (row.tabOrder >= 0)
+            byTabOrder[row.tabOrder] = vcl::windowOf(*controlNamed(row.name));
+    std::vector<HWND> order;
+    for (const auto& [tabOrder, window] : byTabOrder)
+        order.push_back(window);
     EXPECT_EQ(GetFocus(), order.front());
     HWND at = order.front();
     for (std::size_t i = 1; i <= order.size(); ++i) {

@@ -2,7 +2,7 @@
 # Sourced by scripts that try something on a fresh Debian system: a minbase system made with
 # debootstrap in a temporary folder, commands run in it as root, and its removal afterwards.
 #
-#   source scripts/fresh-debian-lib.sh
+#   source scripts/lib/fresh-debian-lib.sh
 #   fresh_debian_isolate "$0" "$@"     # first: the rest runs in a mount namespace of its own
 #   fresh_debian_create bookworm       # debootstraps, mounts, sets FRESH_DEBIAN_ROOT
 #   fresh_debian_copy_repository /scatter

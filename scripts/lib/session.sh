@@ -7,6 +7,9 @@
 #   shots_folder NAME      sets $shots to a folder for a test's screenshots and logs (SHOTS_DIR
 #                          if given, kept), removed at exit when the test passed; fail MESSAGE
 #                          then ends the test, saying where they are
+#   require_display [STATUS]
+#                          ends the script with STATUS (77, which ctest counts as a skip,
+#                          unless told) when there is no X display to run on
 #   ensure_runtime_dir     keeps the session's XDG_RUNTIME_DIR; where there is none (as root on
 #                          a bare machine) uses one of the user's own, kept for the next run
 
@@ -52,6 +55,18 @@ start_xvfb() {
     fi
     DISPLAY=":$(head -n 1 "$scratch/display")"
     export DISPLAY
+}
+
+require_display() {
+    [ -z "${DISPLAY:-}" ] || return 0
+    local status=${1:-77}
+    # A skip is news on stdout, as ctest shows it; a failure says so on stderr.
+    if [ "$status" = 77 ]; then
+        echo "no X display: run it under scripts/with-xvfb.sh (./test.sh gives its tests one)"
+    else
+        echo "FAIL: no X display: run it under scripts/with-xvfb.sh" >&2
+    fi
+    exit "$status"
 }
 
 private_runtime_dir() {
