@@ -93,7 +93,8 @@ async function openPage(browser, server, options = {}, refuse = null, product = 
       await page.waitForFunction(() => window.scatterTest && window.scatterTest.firstFrame !== undefined,
                                  null, {timeout: 20000});
   } catch {
-    throw new Failure(`the program did not start within 20 s${refuse ? ` with ${refuse} refused` : ''}`);
+    const said = page.problems.length > 0 ? `; the console said:\n${page.problems.join('\n')}` : '';
+    throw new Failure(`the program did not start within 20 s${refuse ? ` with ${refuse} refused` : ''}${said}`);
   }
   return page;
 }
@@ -576,6 +577,7 @@ async function main() {
   const pages = [];
   const steps = [];
   try {
+    steps.push('the start');
     const page = await openPage(browser, server);
     pages.push(page);
     for (const [name, step] of [['the page\'s policy', underItsPolicy],
