@@ -13,7 +13,7 @@ const fs = require('fs');
 const path = require('path');
 const {chromium} = require('playwright-core');
 const {scratchFolder} = require('./scratch.js');
-const {serve} = require('./server.js');
+const {serve, policy} = require('./server.js');
 
 const [site, shots] = process.argv.slice(2);
 const here = __dirname;
@@ -93,7 +93,8 @@ async function openPage(browser, server, options = {}, refuse = null, product = 
       await page.waitForFunction(() => window.scatterTest && window.scatterTest.firstFrame !== undefined,
                                  null, {timeout: 20000});
   } catch {
-    throw new Failure(`the program did not start within 20 s${refuse ? ` with ${refuse} refused` : ''}`);
+    const said = page.problems.length > 0 ? `; the console said:\n${page.problems.join('\n')}` : '';
+    throw new Failure(`the program did not start within 20 s${refuse ? ` with ${refuse} refused` : ''}${said}`);
   }
   return page;
 }
@@ -533,6 +534,41 @@ async function withoutTheKaiFace(browser, server) {
   return page;
 }
 
+// The page runs under its own policy, the same in its <meta> as in the server's header, which
+// forbids inline script (a violation is a console error, which fails the run), and says nothing
+// of opening it as a file.
+async function underItsPolicy(page) {
+  const meta = await page.evaluate(() =>
+    (document.querySelector('meta[http-equiv="Content-Security-Policy"]') || {}).content);
+  check(meta === policy, `the page's <meta> policy is ${meta}, not the server's ${policy}`);
+  const inline = await page.evaluate(() => [...document.scripts].filter((script) => !script.src).length);
+  check(inline === 0, `the page has ${inline} inline script${inline === 1 ? '' : 's'}`);
+  check(await page.isHidden('#serve-it'), 'served, the page says to serve its folder');
+}
+
+// Opened as a file, which the browser will not let fetch the wasm, the page says to serve the
+// folder and how. The console has its say about the refused fetches, which is not judged. (The
+// faces are refused too, and this browser has no other, so the line is shown but has no height.)
+async function openedAsAFile(browser) {
+  const context = await browser.newContext();
+  try {
+    const page = await context.newPage();
+    await page.goto(`file://${path.resolve(site, 'index.html')}`);
+    try {
+      await page.waitForFunction(() => {
+        const line = document.getElementById('serve-it');
+        return !line.hidden && getComputedStyle(line).display !== 'none';
+      }, null, {timeout: 10000});
+    } catch {
+      throw new Failure('opened as a file, the page does not say to serve its folder');
+    }
+    const said = await textOf(page, 'serve-it');
+    check(said.includes('python3 -m http.server'), `opened as a file, the page says only "${said}"`);
+  } finally {
+    await context.close();
+  }
+}
+
 async function main() {
   fs.rmSync(shots, {recursive: true, force: true});
   fs.mkdirSync(shots, {recursive: true});
@@ -541,9 +577,11 @@ async function main() {
   const pages = [];
   const steps = [];
   try {
+    steps.push('the start');
     const page = await openPage(browser, server);
     pages.push(page);
-    for (const [name, step] of [['layout, focus and tab order', startsAsLaidOut],
+    for (const [name, step] of [['the page\'s policy', underItsPolicy],
+                                ['layout, focus and tab order', startsAsLaidOut],
                                 ['accessible names', namesAsOnLinux],
                                 ['captions from the shipped faces', captionsFromShippedFaces],
                                 ['odd entries and the error box', oddEntriesAndTheBox]]) {
@@ -563,6 +601,8 @@ async function main() {
     pages.push(await crispAtScaleTwo(browser, server));
     steps.push('without the Kai face');
     pages.push(await withoutTheKaiFace(browser, server));
+    steps.push('opened as a file');
+    await openedAsAFile(browser);
     steps.push('console and requests');
     for (const each of pages)
       check(each.problems.length === 0, each.problems.join('\n'));
