@@ -732,10 +732,14 @@ async function installable(page, server) {
         `the caches are ${JSON.stringify(await cacheNames(page))}, not the worker's ${cacheName}`);
   const kept = await page.evaluate((name) => caches.open(name).then((cache) => cache.keys())
     .then((requests) => requests.map((request) => request.url)), cacheName);
-  const keptNames = kept.map((url) => url.slice(server.address.length)).sort().join(' ');
-  const siteNames = filesUnder(site).filter((name) => name !== 'sw.js').sort().join(' ');
-  check(keptNames === siteNames && files.slice().sort().join(' ') === siteNames,
-        `the worker keeps ${keptNames}, not the site's ${siteNames}`);
+  const siteNames = filesUnder(site).filter((name) => name !== 'sw.js');
+  for (const [what, names] of [['the worker\'s list', files],
+                               ['its cache', kept.map((url) => url.slice(server.address.length))]]) {
+    const lacks = siteNames.filter((name) => !names.includes(name));
+    const extra = names.filter((name) => !siteNames.includes(name));
+    check(lacks.length + extra.length === 0, `${what} lacks [${lacks.join(', ')}] and holds [${extra.join(', ')}] ` +
+          'of the site\'s files (but sw.js)');
+  }
 }
 
 // A page once opened works with the network gone: reloaded offline, it starts from the worker's
@@ -748,8 +752,8 @@ async function worksOffline(page, server) {
     await page.reload();
     await page.waitForFunction(() => window.scatterTest && window.scatterTest.firstFrame !== undefined,
                                null, {timeout: 20000});
-  } catch {
-    throw new Failure(`offline, the reloaded page did not start within 20 s; the console said:\n${page.problems.join('\n')}`);
+  } catch (error) {
+    throw new Failure(`offline, the reloaded page did not start: ${error.message.split('\n')[0]}`);
   }
   await enter(page, 'in1', '40');
   await page.click('#Button1');
@@ -788,8 +792,7 @@ async function newReleaseReplacesTheOld(browser) {
            Date.now() - start < 20000;)
         await page.waitForTimeout(100);
       check(JSON.stringify(names) === JSON.stringify([cacheName]),
-            `after a reload the new release's worker did not take over within 20 s: the caches are ` +
-            `${JSON.stringify(names)}, the new one ${cacheName}`);
+            `20 s after a reload the caches are ${JSON.stringify(names)}, not only the new release's ${cacheName}`);
       await page.reload();
       await page.waitForFunction(() => window.scatterTest && window.scatterTest.firstFrame !== undefined,
                                  null, {timeout: 20000});
