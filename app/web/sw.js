@@ -1,9 +1,11 @@
 'use strict';
 // The page's service worker: it keeps the site's files, and serves them from its cache first, so
 // that a page once opened works with the network gone. The build writes in the files and the
-// cache's name, a hash of their contents: a build that changes any file is a new worker with a
-// cache of its own. A new worker takes over at once (skipWaiting, clients.claim) and deletes the
-// caches of the old ones, so the load after the one that found it is the new release.
+// cache's name, a hash of their names and contents: a build that changes any file is a new
+// worker with a cache of its own. A worker takes over at once (skipWaiting, clients.claim): the
+// page that first registers it is kept offline without another load, and after a release the
+// load after the one that found the new worker is the new release. It deletes the caches of the
+// workers before it.
 const cacheName = 'scatter-@SCATTER_SITE_HASH@';
 const files = [@SCATTER_SITE_FILES@];
 const page = new URL('index.html', self.registration.scope).href;
@@ -26,9 +28,8 @@ self.addEventListener('activate', (event) => {
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET') return;
-  const url = new URL(request.url);
-  const isPage = request.mode === 'navigate' && (url.href.split(/[?#]/)[0] === self.registration.scope ||
-                                                 url.href.split(/[?#]/)[0] === page);
+  const address = request.url.split(/[?#]/)[0];
+  const isPage = request.mode === 'navigate' && (address === self.registration.scope || address === page);
   event.respondWith(caches.open(cacheName)
     .then((cache) => cache.match(isPage ? page : request))
     .then((cached) => cached || fetch(request)));

@@ -700,6 +700,31 @@ async function answerOf(server, name) {
   return {type: response.headers.get('content-type'), policy: response.headers.get('content-security-policy')};
 }
 
+// From an origin that is not secure (plain http from a host other than this machine), where a
+// browser has no service worker, the page starts and draws all the same and asks for none.
+async function fromAnInsecureOrigin() {
+  const server = await serve(site);
+  const port = new URL(server.address).port;
+  const options = launchOptions();
+  const browser = await chromium.launch({...options, args: [...options.args, '--host-resolver-rules=MAP scatter.test 127.0.0.1',
+                                                            '--disable-features=HttpsUpgrades']});
+  try {
+    const page = await openPage({newContext: (settings) => browser.newContext(settings)},
+                                {address: `http://scatter.test:${port}/`});
+    check(await page.evaluate(() => !window.isSecureContext && navigator.serviceWorker === undefined),
+          'the test\'s own host is a secure origin: it proves nothing');
+    await enter(page, 'in1', '40');
+    await page.click('#Button1');
+    check(judge('first-field', await fieldShot(page, 'web-insecure'), '40') === '0', 'from an insecure origin 40 drew another field');
+    await page.waitForTimeout(200);
+    check(!server.requested.includes('/sw.js'), 'from an insecure origin the page asked for sw.js');
+    check(page.problems.length === 0, page.problems.join('\n'));
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
 // Chromium finds the page installable, and reads its manifest back as written: the program's
 // name, a window of its own, the form's colour, and the icons at the sizes they say. The server
 // gives the manifest and the worker their types and the policy, and the worker keeps exactly
@@ -847,6 +872,8 @@ async function main() {
     await withOwnServer(withProfile(), site, installable);
     steps.push('offline');
     await withOwnServer(browser, site, worksOffline);
+    steps.push('an insecure origin');
+    await fromAnInsecureOrigin();
     steps.push('a new release replaces the cached one');
     await newReleaseReplacesTheOld(browser);
     steps.push('console and requests');
