@@ -20,9 +20,11 @@ trap 'rm -rf "$scratch"' EXIT
 
 # What each file must hold, and nothing else.
 windows_files=(LICENSE README.md scatter.exe)
-# The page, its JavaScript and wasm, the two faces with their licences, the README and the licence.
+# The page, its JavaScript and wasm, the two faces with their licences, its manifest with the
+# icons, its service worker, the README and the licence.
 web_files=(LICENSE README.md fonts/LICENSE-kai.txt fonts/LICENSE-sans.txt fonts/kai.woff2
-           fonts/sans.woff2 icon.png index.html page.css scatter.js scatter.wasm start.js)
+           fonts/sans.woff2 icon-192.png icon-512.png icon.png index.html manifest.webmanifest
+           page.css scatter.js scatter.wasm start.js sw.js)
 # The program, its manual page, launcher entry, icons and metainfo, and Debian's two documents.
 deb_files=(/usr/bin/scatter "/usr/share/applications/$id.desktop" /usr/share/doc/scatter/changelog.gz
            /usr/share/doc/scatter/copyright /usr/share/man/man1/scatter.1.gz
@@ -79,6 +81,16 @@ site=$scratch/$name-web
 for wanted in $(grep -ohE '(src|href)="[^"#:]*"' "$site/index.html" | sed 's/^[a-z]*="//;s/"$//') \
     $(grep -ohE 'url\([^):]*\)' "$site/page.css" | sed 's/^url(//;s/)$//;s/["'\'']//g'); do
     [ -f "$site/$wanted" ] || fail "$name-web.zip: the page loads $wanted, which the zip lacks"
+done
+# And so is every icon its manifest names and every file its service worker keeps (a file it
+# lacks would leave the page never working offline).
+for wanted in $(grep -oE '"src": *"[^"]*"' "$site/manifest.webmanifest" | sed 's/^"src": *"//;s/"$//'); do
+    [ -f "$site/$wanted" ] || fail "$name-web.zip: the manifest names $wanted, which the zip lacks"
+done
+kept=$(sed -n "s/^const files = \[\(.*\)\];\$/\1/p" "$site/sw.js" | tr -d "' " | tr ',' '\n')
+[ -n "$kept" ] || fail "$name-web.zip: sw.js names no file it keeps"
+for wanted in $kept; do
+    [ -f "$site/$wanted" ] || fail "$name-web.zip: the service worker keeps $wanted, which the zip lacks"
 done
 
 # The package: its name, version and architecture, exactly its files, what it depends on.

@@ -14,6 +14,7 @@ label=JS size "$site/scatter.js"
 label=fonts size "$site"/fonts/*.woff2
 label="page (HTML, CSS, start.js, icon)" size "$site/index.html" "$site/page.css" "$site/start.js" "$site/icon.png"
 label="licence texts" size "$site"/fonts/LICENSE-*.txt
+label="manifest, sw.js, app icons" size "$site/manifest.webmanifest" "$site/sw.js" "$site"/icon-*.png
 label="whole site" size $(find "$site" -type f | sort)
 NODE_PATH=build/web/npm/node_modules node tests/perf/web_measure.js "$site" "${1:-21}" 2>&1 |
     grep -v 'unexpected operator'

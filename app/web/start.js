@@ -21,3 +21,17 @@ var Module = {
   print: function (text) { console.log(text); },
   printErr: function (text) { console.error(text); }
 };
+
+// Offline and installable: the service worker (sw.js) keeps the site's files. It is registered
+// once the program has drawn its first frame, so that its downloads never hold the page's own
+// up, and only where a browser has it: served over http(s), from a secure origin (https, or
+// this machine), never opened as a file.
+function registerWorker() {
+  if (!/^https?:$/.test(location.protocol) || !window.isSecureContext || !('serviceWorker' in navigator)) return;
+  navigator.serviceWorker.register('sw.js').catch(function (error) {
+    console.warn('scatter: the page will not work offline:', error);
+  });
+}
+Module.postRun = [function () {
+  requestAnimationFrame(function () { setTimeout(registerWorker, 0); });
+}];

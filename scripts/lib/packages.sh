@@ -20,11 +20,12 @@ TEST_PACKAGES=("${DRIVE_PACKAGES[@]}" "${LINUX_TEST_PACKAGES[@]}")
 # source, Wine to run them, and a window manager to minimise and restore the window.
 WINDOWS_BUILD_PACKAGES=(cmake ninja-build python3 g++-mingw-w64-x86-64)
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 googletest wine wine64 openbox)
-# The browser build: Debian's emscripten with node to run its tests, and fontTools (with brotli
-# for woff2) to make the page's fonts from the Kai face and Liberation Sans 2. Liberation Sans 2,
-# under the SIL Open Font License, is fonts-liberation2 on Debian 12 and fonts-liberation itself
-# from Debian 13 on.
-WEB_BUILD_PACKAGES=(cmake ninja-build emscripten nodejs python3-fonttools python3-brotli fonts-arphic-bkai00mp)
+# The browser build: Debian's emscripten with node to run its tests, fontTools (with brotli for
+# woff2) to make the page's fonts from the Kai face and Liberation Sans 2, and ImageMagick to draw
+# the installed page's icons from the program's own. Liberation Sans 2, under the SIL Open Font
+# License, is fonts-liberation2 on Debian 12 and fonts-liberation itself from Debian 13 on.
+WEB_BUILD_PACKAGES=(cmake ninja-build emscripten nodejs python3-fonttools python3-brotli
+                    fonts-arphic-bkai00mp imagemagick)
 case "$([ -r /etc/os-release ] && . /etc/os-release && echo "${VERSION_CODENAME:-}")" in
     bookworm) WEB_BUILD_PACKAGES+=(fonts-liberation2) ;;
     *) WEB_BUILD_PACKAGES+=(fonts-liberation) ;;

@@ -52,6 +52,8 @@ cases=(
     "echo notes | zip_with $name-windows-x86_64.zip $name-windows-x86_64/notes.txt; checksums => $name-windows-x86_64.zip holds $name-windows-x86_64/notes.txt too"
     "echo old | zip_with $name-web.zip $name-web/README.md; checksums => $name-web.zip: README.md is not the tree's"
     "zip_without $name-web.zip $name-web/fonts/kai.woff2; checksums => $name-web.zip lacks $name-web/fonts/kai.woff2"
+    "zip_without $name-web.zip $name-web/sw.js; checksums => $name-web.zip lacks $name-web/sw.js"
+    "worker_keeps extra.js; checksums => the service worker keeps extra.js, which the zip lacks"
     "unstripped; checksums => scatter.exe is not stripped"
     "sed -i '/$name.tar.gz/d' SHA256SUMS => SHA256SUMS lacks $name.tar.gz"
     "echo 0 >>$name.tar.gz => SHA256SUMS does not match the files"
@@ -69,6 +71,13 @@ unstripped() {
     # objcopy warns that the new section lies below the image's base, which is what is wanted.
     x86_64-w64-mingw32-objcopy --add-section .debug_info="$scratch/debug" "$exe" 2>/dev/null
     zip_with "$name-windows-x86_64.zip" "$name-windows-x86_64/scatter.exe" <"$exe"
+}
+
+# The zip's sw.js, made to keep one more file, which the zip lacks.
+worker_keeps() { # FILE
+    python3 -c 'import sys, zipfile; sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]))' \
+        "$name-web.zip" "$name-web/sw.js" | sed "s/^const files = \[/const files = ['$1', /" \
+        | zip_with "$name-web.zip" "$name-web/sw.js"
 }
 
 copy=$scratch/dist

@@ -51,14 +51,21 @@ function chromiumPath() {
   throw new Failure('no chromium found (Debian\'s chromium package has it)');
 }
 
+const launchOptions = () => ({
+  executablePath: chromiumPath(),
+  headless: true,
+  env: {...process.env, FONTCONFIG_FILE: fontconfig},
+  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+         '--disable-component-update', '--disable-sync', '--disable-default-apps']
+});
 async function launch() {
-  return chromium.launch({
-    executablePath: chromiumPath(),
-    headless: true,
-    env: {...process.env, FONTCONFIG_FILE: fontconfig},
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', '--disable-default-apps']
-  });
+  return chromium.launch(launchOptions());
+}
+// A browser whose one context keeps a profile (in the scratch folder), as a person's does: an
+// incognito context, which every other step uses, can install no page.
+function withProfile() {
+  const profile = fs.mkdtempSync(path.join(scratch, 'profile-'));
+  return {newContext: (options) => chromium.launchPersistentContext(profile, {...launchOptions(), ...options})};
 }
 
 // A page of the site with its console and every request watched. Requests to any other origin
@@ -650,6 +657,179 @@ async function openedAsAFile(browser) {
   }
 }
 
+// Offline and installable: each step on a server of its own, so that its origin, and the worker
+// registered there, is nobody else's, in a fresh context, closed (worker and caches with it) at
+// the step's end.
+async function withOwnServer(browser, folder, step) {
+  const server = await serve(folder);
+  const page = await openPage(browser, server);
+  try {
+    await step(page, server);
+    check(page.problems.length === 0, page.problems.join('\n'));
+  } finally {
+    await page.context().close();
+    await server.close();
+  }
+}
+// Resolves once a service worker controls the page, or fails after 10 s.
+async function controlled(page, when) {
+  try {
+    await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller !== null,
+                               null, {timeout: 10000});
+  } catch {
+    throw new Failure(`${when}, no service worker controls the page within 10 s`);
+  }
+}
+const cacheNames = (page) => page.evaluate(() => caches.keys());
+// The cache's name and the files the worker keeps, as the build wrote them into sw.js.
+function workerOf(folder) {
+  const text = fs.readFileSync(path.join(folder, 'sw.js'), 'utf8');
+  return {cacheName: text.match(/const cacheName = '([^']*)'/)[1],
+          files: JSON.parse(text.match(/const files = (\[[^\]]*\])/)[1].replace(/'/g, '"'))};
+}
+function filesUnder(folder, prefix = '') {
+  return fs.readdirSync(path.join(folder, prefix), {withFileTypes: true}).flatMap((entry) =>
+    entry.isDirectory() ? filesUnder(folder, `${prefix}${entry.name}/`) : [`${prefix}${entry.name}`]);
+}
+function pngSize(file) {
+  const data = fs.readFileSync(file);
+  return data.toString('latin1', 1, 4) === 'PNG' ? `${data.readUInt32BE(16)}x${data.readUInt32BE(20)}` : 'no PNG';
+}
+async function answerOf(server, name) {
+  const response = await fetch(new URL(name, server.address));
+  return {type: response.headers.get('content-type'), policy: response.headers.get('content-security-policy')};
+}
+
+// From an origin that is not secure (plain http from a host other than this machine), where a
+// browser has no service worker, the page starts and draws all the same and asks for none.
+async function fromAnInsecureOrigin() {
+  const server = await serve(site);
+  const port = new URL(server.address).port;
+  const options = launchOptions();
+  const browser = await chromium.launch({...options, args: [...options.args, '--host-resolver-rules=MAP scatter.test 127.0.0.1',
+                                                            '--disable-features=HttpsUpgrades']});
+  try {
+    const page = await openPage({newContext: (settings) => browser.newContext(settings)},
+                                {address: `http://scatter.test:${port}/`});
+    check(await page.evaluate(() => !window.isSecureContext && navigator.serviceWorker === undefined),
+          'the test\'s own host is a secure origin: it proves nothing');
+    await enter(page, 'in1', '40');
+    await page.click('#Button1');
+    check(judge('first-field', await fieldShot(page, 'web-insecure'), '40') === '0', 'from an insecure origin 40 drew another field');
+    await page.waitForTimeout(200);
+    check(!server.requested.includes('/sw.js'), 'from an insecure origin the page asked for sw.js');
+    check(page.problems.length === 0, page.problems.join('\n'));
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+// Chromium finds the page installable, and reads its manifest back as written: the program's
+// name, a window of its own, the form's colour, and the icons at the sizes they say. The server
+// gives the manifest and the worker their types and the policy, and the worker keeps exactly
+// the site's files.
+async function installable(page, server) {
+  const session = await page.context().newCDPSession(page);
+  const {installabilityErrors} = await session.send('Page.getInstallabilityErrors');
+  check(installabilityErrors.length === 0, `Chromium finds the page not installable: ${JSON.stringify(installabilityErrors)}`);
+  const {url, errors, data} = await session.send('Page.getAppManifest');
+  await session.detach();
+  check(url === `${server.address}manifest.webmanifest` && errors.length === 0,
+        `the manifest at ${url} has errors: ${JSON.stringify(errors)}`);
+  const manifest = JSON.parse(data);
+  const read = ['name', 'short_name', 'start_url', 'scope', 'display', 'background_color', 'theme_color']
+    .map((field) => `${field} ${manifest[field]}`).join(', ');
+  const meant = 'name scatter, short_name scatter, start_url ./, scope ./, display standalone, ' +
+    'background_color #f0f0f0, theme_color #f0f0f0';
+  check(read === meant, `the manifest reads ${read}, not ${meant}`);
+  const sizes = manifest.icons.map((icon) => `${icon.src} ${icon.sizes} ${pngSize(path.join(site, icon.src))}`);
+  for (const wanted of ['192x192', '512x512'])
+    check(sizes.some((icon) => icon.endsWith(` ${wanted} ${wanted}`)), `no ${wanted} PNG among the icons: ${sizes.join(', ')}`);
+  check(sizes.every((icon) => icon.split(' ')[1] === icon.split(' ')[2]), `an icon is not the size it says: ${sizes.join(', ')}`);
+  for (const [name, type] of [['manifest.webmanifest', 'application/manifest+json'], ['sw.js', 'text/javascript; charset=utf-8']]) {
+    const answer = await answerOf(server, name);
+    check(answer.type === type && answer.policy === policy, `${name} is served as ${answer.type} with the policy ${answer.policy}`);
+  }
+  await controlled(page, 'opened');
+  const {cacheName, files} = workerOf(site);
+  check(JSON.stringify(await cacheNames(page)) === JSON.stringify([cacheName]),
+        `the caches are ${JSON.stringify(await cacheNames(page))}, not the worker's ${cacheName}`);
+  const kept = await page.evaluate((name) => caches.open(name).then((cache) => cache.keys())
+    .then((requests) => requests.map((request) => request.url)), cacheName);
+  const siteNames = filesUnder(site).filter((name) => name !== 'sw.js');
+  for (const [what, names] of [['the worker\'s list', files],
+                               ['its cache', kept.map((url) => url.slice(server.address.length))]]) {
+    const lacks = siteNames.filter((name) => !names.includes(name));
+    const extra = names.filter((name) => !siteNames.includes(name));
+    check(lacks.length + extra.length === 0, `${what} lacks [${lacks.join(', ')}] and holds [${extra.join(', ')}] ` +
+          'of the site\'s files (but sw.js)');
+  }
+}
+
+// A page once opened works with the network gone: reloaded offline, it starts from the worker's
+// cache and START 40 draws its 40 rectangles, and not one request reaches the server.
+async function worksOffline(page, server) {
+  await controlled(page, 'opened');
+  const asked = server.requested.length;
+  await page.context().setOffline(true);
+  try {
+    await page.reload();
+    await page.waitForFunction(() => window.scatterTest && window.scatterTest.firstFrame !== undefined,
+                               null, {timeout: 20000});
+  } catch (error) {
+    throw new Failure(`offline, the reloaded page did not start: ${error.message.split('\n')[0]}`);
+  }
+  await enter(page, 'in1', '40');
+  await page.click('#Button1');
+  check(await textOf(page, 'out1') === 'ok', `offline, 40 gives "${await textOf(page, 'out1')}"`);
+  const differences = judge('first-field', await fieldShot(page, 'web-offline'), '40');
+  check(differences === '0', `offline, the field differs from 40 rectangles in ${differences} pixels`);
+  const reached = server.requested.slice(asked);
+  check(reached.length === 0, `offline, these requests reached the server: ${reached.join(', ')}`);
+  await page.context().setOffline(false);
+}
+
+// A new release replaces the one the worker keeps. The site is copied, opened, and then made a
+// new release as a build would: index.html changes, and sw.js is written again by the build's
+// own script from the files as they are now. The first reload still shows the old release (the
+// old worker serves it, while the browser finds the new one, which takes over at once); the
+// second shows the new, and only the new release's cache is left.
+async function newReleaseReplacesTheOld(browser) {
+  const copy = fs.mkdtempSync(path.join(scratch, 'release-'));
+  try {
+    fs.cpSync(site, copy, {recursive: true});
+    await withOwnServer(browser, copy, async (page) => {
+      await controlled(page, 'opened');
+      const old = workerOf(copy);
+      const index = path.join(copy, 'index.html');
+      fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<title>', '<meta name="release" content="new">\n<title>'));
+      execFileSync(process.env.SCATTER_CMAKE || 'cmake',
+                   [`-DSITE=${copy}`, `-DTEMPLATE=${path.join(here, '..', '..', 'app', 'web', 'sw.js')}`,
+                    `-DFILES=${old.files.join(';')}`, '-P', path.join(here, '..', '..', 'app', 'web', 'make-worker.cmake')]);
+      const {cacheName} = workerOf(copy);
+      check(cacheName !== old.cacheName, `the new release's worker keeps its files in the old one's cache ${cacheName}`);
+      const isNew = () => page.evaluate(() => document.querySelector('meta[name="release"]') !== null);
+      await page.reload();
+      check(!await isNew(), 'the first reload after a release already shows it: the worker did not serve from its cache');
+      let names;
+      for (const start = Date.now(); JSON.stringify(names = await cacheNames(page)) !== JSON.stringify([cacheName]) &&
+           Date.now() - start < 20000;)
+        await page.waitForTimeout(100);
+      check(JSON.stringify(names) === JSON.stringify([cacheName]),
+            `20 s after a reload the caches are ${JSON.stringify(names)}, not only the new release's ${cacheName}`);
+      await page.reload();
+      await page.waitForFunction(() => window.scatterTest && window.scatterTest.firstFrame !== undefined,
+                                 null, {timeout: 20000});
+      check(await isNew(), 'the second reload after a release still shows the old one');
+      names = await cacheNames(page);
+      check(JSON.stringify(names) === JSON.stringify([cacheName]), `after the release the caches are ${JSON.stringify(names)}`);
+    });
+  } finally {
+    fs.rmSync(copy, {recursive: true, force: true});
+  }
+}
+
 async function main() {
   fs.rmSync(shots, {recursive: true, force: true});
   fs.mkdirSync(shots, {recursive: true});
@@ -688,6 +868,14 @@ async function main() {
     pages.push(await withoutTheKaiFace(browser, server));
     steps.push('opened as a file');
     await openedAsAFile(browser);
+    steps.push('installable');
+    await withOwnServer(withProfile(), site, installable);
+    steps.push('offline');
+    await withOwnServer(browser, site, worksOffline);
+    steps.push('an insecure origin');
+    await fromAnInsecureOrigin();
+    steps.push('a new release replaces the cached one');
+    await newReleaseReplacesTheOld(browser);
     steps.push('console and requests');
     for (const each of pages)
       check(each.problems.length === 0, each.problems.join('\n'));

@@ -14,7 +14,8 @@ const types = {
   '.wasm': 'application/wasm',
   '.woff2': 'font/woff2',
   '.txt': 'text/plain; charset=utf-8',
-  '.png': 'image/png'
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json'
 };
 
 // What every response carries: the page's own policy (the same as its <meta>), and no guessing
