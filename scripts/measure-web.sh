@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # The browser build's figures (README, "In a browser"): the size of the site, raw and gzipped;
-# the time from navigation to the first frame against a yardstick page over PAIRS pairs; and
-# what a press costs against the page's own erase.
+# the time from navigation to the first frame against a plain page over PAIRS pairs, by the
+# pages' own marks and by a watcher of the measurement's; and what a press costs against the
+# page's own erase, PAIRS pairs of samples (at least 11) on a clock of 5 us steps. It prints
+# the load average before and after: on a shared machine, pin it to a few cores.
 #   scripts/measure-web.sh [PAIRS]     (21 unless told)
+#   taskset -c 8-11 scripts/measure-web.sh 21
 # Needs what ./test.sh installs and builds (cmake --workflow --preset web).
 set -euo pipefail
 cd "$(dirname "$0")/.."

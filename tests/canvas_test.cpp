@@ -1,5 +1,6 @@
 #include "pictures.h"
 #include "platform/raster/coverage.h"
+#include "platform/raster/parts.h"
 #include "platform/raster/raster_canvas.h"
 
 #include <gtest/gtest.h>
@@ -613,6 +614,75 @@ TEST(SurfaceBytes, APartComesAsRedGreenBlueAndOpaqueAlphaClipped) {
               (std::vector<std::uint8_t>{1, 2, 3, 255, 240, 240, 240, 255}));
     EXPECT_EQ(surface.rgba({2, 1, 9, 9}), (std::vector<std::uint8_t>{200, 100, 50, 255}));
     EXPECT_TRUE(surface.rgba({-5, -5, 0, 0}).empty());
+}
+
+// Parts appended one after another, as a flush hands them to the page.
+TEST(SurfaceBytes, PartsAppendedFollowOneAnother) {
+    Surface surface{3, 2, pictures::Background};
+    surface.setPixel(0, 1, Rgb::fromRgb(7, 8, 9));
+    std::vector<std::uint8_t> bytes{1, 2, 3, 4};
+    surface.appendRgba({0, 1, 1, 2}, bytes);
+    surface.appendRgba({-1, -1, 0, 0}, bytes);
+    surface.appendRgba({2, 0, 3, 1}, bytes);
+    EXPECT_EQ(bytes, (std::vector<std::uint8_t>{1, 2, 3, 4, 7, 8, 9, 255, 240, 240, 240, 255}));
+}
+
+// Which parts of a press go to the browser in one copy: the box about two parts when it holds
+// at most copyCost pixels more than they do, joins that bring boxes together included.
+TEST(FewerParts, PartsAreJoinedWhereOneCopyCostsLessThanTwo) {
+    struct Case {
+        const char* what;
+        std::vector<Rect> parts;
+        long long copyCost;
+        std::vector<Rect> expected;
+    };
+    const std::vector<Case> cases{
+        {"two rectangles far apart",
+         {{50, 50, 65, 60}, {400, 300, 415, 310}},
+         2048,
+         {{50, 50, 65, 60}, {400, 300, 415, 310}}},
+        {"side by side", {{0, 0, 15, 10}, {15, 0, 30, 10}}, 0, {{0, 0, 30, 10}}},
+        {"one inside another", {{0, 0, 40, 40}, {5, 5, 10, 10}}, 0, {{0, 0, 40, 40}}},
+        {"near enough", {{0, 0, 15, 10}, {30, 20, 45, 30}}, 1050, {{0, 0, 45, 30}}},
+        {"a pixel too far",
+         {{0, 0, 15, 10}, {30, 20, 45, 30}},
+         1049,
+         {{0, 0, 15, 10}, {30, 20, 45, 30}}},
+        {"a join that brings the first near the last",
+         {{0, 0, 10, 10}, {100, 0, 110, 10}, {10, 0, 100, 10}},
+         0,
+         {{0, 0, 110, 10}}},
+        {"empty parts dropped", {{5, 5, 5, 9}, {1, 1, 2, 2}, {3, 3, 2, 2}}, 0, {{1, 1, 2, 2}}},
+        {"nothing", {}, 2048, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fewerParts(c.parts, c.copyCost), c.expected) << c.what;
+}
+
+// However many parts a press changed, every pixel of them is copied, in fewer calls where the
+// parts are near: 50 rectangles of a START in a field of 480 pixels a side.
+TEST(FewerParts, EveryChangedPixelIsCopied) {
+    std::vector<Rect> parts;
+    unsigned seed = 12345;
+    const auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<unsigned>(range));
+    };
+    for (int i = 0; i < 50; ++i) {
+        const int x = 50 + next(480);
+        const int y = 50 + next(480);
+        parts.push_back({x, y, x + 16, y + 11});
+    }
+    const std::vector<Rect> copied = fewerParts(parts, 2048);
+    EXPECT_LT(copied.size(), parts.size());
+    for (const Rect& part : parts)
+        for (int y = part.top; y < part.bottom; ++y)
+            for (int x = part.left; x < part.right; ++x)
+                EXPECT_TRUE(std::any_of(copied.begin(), copied.end(),
+                                        [&](const Rect& box) {
+                                            return box.contains({x, y});
+                                        }))
+                    << x << ", " << y << " is not copied";
 }
 
 } // namespace

@@ -48,18 +48,29 @@ void Surface::fillRect(Rect r, Rgb colour) {
 }
 
 std::vector<std::uint8_t> Surface::rgba(Rect part) const {
+    std::vector<std::uint8_t> bytes;
+    appendRgba(part, bytes);
+    return bytes;
+}
+
+void Surface::appendRgba(Rect part, std::vector<std::uint8_t>& bytes) const {
     const Rect shown = part.intersected(bounds());
     if (shown.isEmpty())
-        return {};
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(static_cast<std::size_t>(shown.width()) *
-                  static_cast<std::size_t>(shown.height()) * 4);
-    for (int y = shown.top; y < shown.bottom; ++y)
+        return;
+    std::size_t at = bytes.size();
+    bytes.resize(at + static_cast<std::size_t>(shown.width()) *
+                          static_cast<std::size_t>(shown.height()) * 4);
+    for (int y = shown.top; y < shown.bottom; ++y) {
+        const std::uint32_t* row =
+            pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
         for (int x = shown.left; x < shown.right; ++x) {
-            const Rgb p = pixel(x, y);
-            bytes.insert(bytes.end(), {p.red(), p.green(), p.blue(), 0xFF});
+            const Rgb p{row[x]};
+            bytes[at++] = p.red();
+            bytes[at++] = p.green();
+            bytes[at++] = p.blue();
+            bytes[at++] = 0xFF;
         }
-    return bytes;
+    }
 }
 
 } // namespace vcl

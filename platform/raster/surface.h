@@ -33,6 +33,8 @@ class Surface {
     // A part of the surface, clipped to it, as a browser's image data holds it: red, green,
     // blue and alpha, a byte each, a pixel at a time, rows top to bottom.
     [[nodiscard]] std::vector<std::uint8_t> rgba(Rect part) const;
+    // The same, put at the end of bytes: many parts go to the browser in one buffer.
+    void appendRgba(Rect part, std::vector<std::uint8_t>& bytes) const;
 
   private:
     int width_ = 0;

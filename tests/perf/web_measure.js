@@ -2,10 +2,16 @@
 // The page's figures in Debian's headless Chromium, each against a yardstick of the same run:
 //   node web_measure.js SITE [PAIRS]
 // - start-up: navigation to the first frame with the form drawn, the page against
-//   yardstick.html (the same elements, styles and fonts, no wasm), each loaded in a fresh
-//   browser context, taking turns at going first; the ratio is taken within each pair.
+//   yardstick.html (a plain page: the same elements, styles and fonts, one fillRect, no wasm),
+//   each loaded in a fresh browser context, taking turns at going first; the ratio is taken
+//   within each pair. It is taken twice: by the pages' own marks, and by a watcher of this
+//   script's that both pages run alike (the first frame after the form is shown, as
+//   requestAnimationFrame sees it), which checks the first.
 // - presses: what a press costs, as a multiple of the least a rectangle START does in the
-//   browser: a rejected count, which erases the surface and shows all of it.
+//   browser: a rejected count, which erases the surface and shows all of it. The page is served
+//   cross-origin isolated, for a clock of 5 us steps; each sample times many presses, the
+//   floor's and the press's in turns, and the ratio is taken within each pair of samples.
+const os = require('os');
 const {chromium} = require('playwright-core');
 const {scratchFolder} = require('../web/scratch.js');
 const {serve} = require('../web/server.js');
@@ -19,44 +25,149 @@ const median = (values) => {
   const middle = sorted.length >> 1;
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
+const spread = (values) =>
+  `median ${median(values).toFixed(2)}, least ${Math.min(...values).toFixed(2)}, greatest ${Math.max(...values).toFixed(2)}`;
+const load = () => os.loadavg().map((figure) => figure.toFixed(1)).join(' ');
 
-// When the form's first frame was drawn: the page, opened with ?test, says it in its test hooks,
-// and the yardstick in a global of its own.
-async function firstFrame(browser, url) {
-  const context = await browser.newContext({viewport: {width: 900, height: 640}});
-  const page = await context.newPage();
-  await page.goto(url);
-  const shown = () => (window.scatterTest ? window.scatterTest.firstFrame : window.scatterFirstFrame);
-  await page.waitForFunction(`(${shown})() !== undefined`, null, {timeout: 20000});
-  const time = await page.evaluate(shown);
-  await context.close();
-  return time;
+// Run in both pages before their own scripts: the time of the first frame with the form shown,
+// seen by this script alone. Each frame looks for the form before it is drawn; the first that
+// finds it shown draws it, and the task after that frame takes the time.
+function watchFirstFrame() {
+  const look = () => {
+    const form = document.querySelector('.form');
+    if (form && !form.hidden) {
+      setTimeout(() => { window.measuredFirstFrame = performance.now(); }, 0);
+      return;
+    }
+    requestAnimationFrame(look);
+  };
+  requestAnimationFrame(look);
 }
 
-// Milliseconds a press of the button takes, the median of five runs of `times` presses, each
-// run after `prepare` (presses that are not timed).
-async function pressCost(page, button, entry, count, times, prepare) {
+// When the form's first frame was drawn, by the page's own mark and by the watcher: the page,
+// opened with ?test, says it in its test hooks, and the yardstick in a global of its own.
+async function firstFrame(browser, url) {
+  const context = await browser.newContext({viewport: {width: 900, height: 640}});
+  await context.addInitScript(watchFirstFrame);
+  const page = await context.newPage();
+  await page.goto(url);
+  const shown = () => [window.scatterTest ? window.scatterTest.firstFrame : window.scatterFirstFrame,
+                       window.measuredFirstFrame];
+  await page.waitForFunction(`(${shown})().every((time) => time !== undefined)`, null, {timeout: 20000});
+  const [own, watched] = await page.evaluate(shown);
+  await context.close();
+  return {own, watched};
+}
+
+// Milliseconds a press takes, the mean over `times` presses, each after its `prepare` presses
+// (not timed): the sum of what each timed press took.
+function pressSample(page, {button, entry, count, times, prepare}) {
   return page.evaluate(({button, entry, count, times, prepare}) => {
     const set = (id, value) => { document.getElementById(id).value = value; };
     const press = (id) => document.getElementById(id).click();
-    const runs = [];
-    for (let run = 0; run < 5; ++run) {
+    let spent = 0;
+    for (let i = 0; i < times; ++i) {
       for (const [id, value, pressed] of prepare) {
         set(id, value);
         press(pressed);
       }
       set(entry, count);
       const start = performance.now();
-      for (let i = 0; i < times; ++i) press(button);
-      runs.push((performance.now() - start) / times);
+      press(button);
+      spent += performance.now() - start;
     }
-    runs.sort((a, b) => a - b);
-    return runs[2];
+    return spent / times;
   }, {button, entry, count, times, prepare});
 }
 
+const floor = {button: 'Button1', entry: 'in1', count: '29', times: 100, prepare: []};
+const presses = [
+  ['rectangle START, 30', {button: 'Button1', entry: 'in1', count: '30', times: 100, prepare: []}],
+  ['rectangle START, 40', {button: 'Button1', entry: 'in1', count: '40', times: 100, prepare: []}],
+  ['rectangle START, 50', {button: 'Button1', entry: 'in1', count: '50', times: 100, prepare: []}],
+  ['point START, 5', {button: 'Button3', entry: 'in2', count: '5', times: 40, prepare: [['in1', '50', 'Button1']]}],
+  ['RUN, 5 points', {button: 'Button4', entry: 'in2', count: '5', times: 100,
+                     prepare: [['in1', '50', 'Button1'], ['in2', '5', 'Button3']]}]
+];
+
+async function startUp(browser, address) {
+  const tested = address + '?test';
+  const yardstickPage = address + 'yardstick.html';
+  // One of each first, not counted: the browser's own start-up.
+  await firstFrame(browser, tested);
+  await firstFrame(browser, yardstickPage);
+  const page = [];
+  const yardstick = [];
+  for (let pair = 0; pair < pairs; ++pair) {
+    if (pair % 2 === 0) {
+      page.push(await firstFrame(browser, tested));
+      yardstick.push(await firstFrame(browser, yardstickPage));
+    } else {
+      yardstick.push(await firstFrame(browser, yardstickPage));
+      page.push(await firstFrame(browser, tested));
+    }
+  }
+  const medians = {};
+  for (const [name, key] of [['by the pages\' own marks', 'own'], ['by the watcher', 'watched']]) {
+    const ratios = page.map((time, i) => time[key] / yardstick[i][key]);
+    medians[key] = median(ratios);
+    console.log(`navigation to first frame, ${pairs} pairs, ${name}: page ${median(page.map((time) => time[key])).toFixed(1)} ms, ` +
+                `yardstick ${median(yardstick.map((time) => time[key])).toFixed(1)} ms, ratio ${spread(ratios)}`);
+  }
+  // The pages' marks are what the figure is; the watcher, the same for both, checks them.
+  if (Math.abs(medians.own / medians.watched - 1) > 0.1)
+    throw new Error(`the pages' own marks give ${medians.own.toFixed(2)}, the watcher ${medians.watched.toFixed(2)}: more than 10 % apart`);
+}
+
+async function pressCosts(browser, address) {
+  const context = await browser.newContext({viewport: {width: 900, height: 640}});
+  const tab = await context.newPage();
+  await tab.goto(address);
+  await tab.waitForFunction(() => document.querySelector('.form:not([hidden])'));
+  const clock = await tab.evaluate(() => {
+    let step = Infinity;
+    for (let i = 0, last = performance.now(); i < 100000 && step > 0.001; ++i) {
+      const now = performance.now();
+      if (now > last) step = Math.min(step, now - last);
+      last = now;
+    }
+    return {isolated: crossOriginIsolated, step: step * 1000};
+  });
+  console.log(`presses: crossOriginIsolated ${clock.isolated}, the clock's step ${clock.step.toFixed(1)} us`);
+  // A coarser clock would leave a press's cost to a few ticks.
+  if (!clock.isolated || clock.step > 5.05)
+    throw new Error('the page is not cross-origin isolated with a clock of 5 us steps: the press figures would not hold');
+  // Each press pressed a few times first, not counted.
+  for (const [, press] of presses) await pressSample(tab, {...press, times: 3});
+  const samples = Math.max(pairs, 11);
+  const floors = [];
+  for (const [name, press] of presses) {
+    const ratios = [];
+    const costs = [];
+    for (let sample = 0; sample < samples; ++sample) {
+      let floorCost;
+      let cost;
+      if (sample % 2 === 0) {
+        floorCost = await pressSample(tab, floor);
+        cost = await pressSample(tab, press);
+      } else {
+        cost = await pressSample(tab, press);
+        floorCost = await pressSample(tab, floor);
+      }
+      floors.push(floorCost);
+      costs.push(cost);
+      ratios.push(cost / floorCost);
+    }
+    console.log(`${name}: ${spread(ratios)} x floor (${(median(costs) * 1000).toFixed(0)} us), ` +
+                `${samples} pairs of samples of ${press.times} presses`);
+  }
+  console.log(`floor (a rejected rectangle START: erase and show the whole surface): ` +
+              `${(median(floors) * 1000).toFixed(0)} us`);
+  await context.close();
+}
+
 async function main() {
-  const server = await serve([site, __dirname], 0, {withPolicy: false});
+  const server = await serve([site, __dirname], 0, {withPolicy: false, isolated: true});
   const browser = await chromium.launch({
     executablePath: process.env.SCATTER_CHROMIUM || '/usr/bin/chromium',
     headless: true,
@@ -64,46 +175,17 @@ async function main() {
            '--disable-component-update', '--disable-sync']
   });
   try {
-    const page = [];
-    const yardstick = [];
-    const tested = server.address + '?test';
-    // One of each first, not counted: the browser's own start-up.
-    await firstFrame(browser, tested);
-    await firstFrame(browser, server.address + 'yardstick.html');
-    for (let pair = 0; pair < pairs; ++pair) {
-      if (pair % 2 === 0) {
-        page.push(await firstFrame(browser, tested));
-        yardstick.push(await firstFrame(browser, server.address + 'yardstick.html'));
-      } else {
-        yardstick.push(await firstFrame(browser, server.address + 'yardstick.html'));
-        page.push(await firstFrame(browser, tested));
-      }
-    }
-    const ratios = page.map((time, i) => time / yardstick[i]);
-    console.log(`navigation to first frame, ${pairs} pairs: page ${median(page).toFixed(1)} ms, ` +
-                `yardstick ${median(yardstick).toFixed(1)} ms, ratio ${median(ratios).toFixed(2)} ` +
-                `(${Math.min(...ratios).toFixed(2)} - ${Math.max(...ratios).toFixed(2)})`);
-
-    const context = await browser.newContext({viewport: {width: 900, height: 640}});
-    const tab = await context.newPage();
-    await tab.goto(server.address);
-    await tab.waitForFunction(() => document.querySelector('.form:not([hidden])'));
-    const floor = await pressCost(tab, 'Button1', 'in1', '29', 50, []);
-    const costs = [
-      ['rectangle START, 30', await pressCost(tab, 'Button1', 'in1', '30', 50, [])],
-      ['rectangle START, 50', await pressCost(tab, 'Button1', 'in1', '50', 50, [])],
-      ['point START, 5', await pressCost(tab, 'Button3', 'in2', '5', 1, [['in1', '50', 'Button1']])],
-      ['RUN, 5 points', await pressCost(tab, 'Button4', 'in2', '5', 50,
-                                        [['in1', '50', 'Button1'], ['in2', '5', 'Button3']])]
-    ];
-    console.log(`floor (a rejected rectangle START: erase and show the whole surface): ${(floor * 1000).toFixed(0)} us`);
-    for (const [name, cost] of costs)
-      console.log(`${name}: ${(cost / floor).toFixed(2)} x floor (${(cost * 1000).toFixed(0)} us)`);
-    await context.close();
+    console.log(`load average before: ${load()}`);
+    await startUp(browser, server.address);
+    await pressCosts(browser, server.address);
+    console.log(`load average after: ${load()}`);
   } finally {
     await browser.close();
     await server.close();
   }
 }
 
-main();
+main().catch((error) => {
+  console.error(`web_measure.js: ${error.message}`);
+  process.exitCode = 1;
+});

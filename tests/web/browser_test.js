@@ -381,8 +381,14 @@ async function oddEntriesAndTheBox(page) {
 // The keyboard alone, as in the x11 test: START 40, five points, RUN.
 async function keyboardRun(page) {
   await page.keyboard.type('40');
+  const before = await page.evaluate(() => window.scatterTest.blits);
   await keys(page, 'Tab', 'Space');
   check(await textOf(page, 'out1') === 'ok', `40 gives "${await textOf(page, 'out1')}"`);
+  // Rectangles near each other go to the canvas in one copy (about 16 copies for 40 rectangles,
+  // 38 when each goes on its own, as some overlap); the field below shows that every one of
+  // them got there, over the erase.
+  const copies = await page.evaluate(() => window.scatterTest.blits) - before;
+  check(copies > 0 && copies < 30, `START 40 reached the canvas in ${copies} copies, not fewer than 30`);
   await drawnWith(page, 'out1', kai);
   await drawnWith(page, 'in1', sans);
   await accessibleAs(page, '#out1', 'status', 'Rectangle count verdict', 'ok');
@@ -602,6 +608,23 @@ async function onAPhone(browser, server) {
   await page.tap('#Button1');
   check(await textOf(page, 'out1') === 'ok', `on a phone 40 gives "${await textOf(page, 'out1')}"`);
   check(judge('first-field', await fieldShot(page, 'web-phone'), '40') === '0', 'on a phone 40 drew another field');
+  return page;
+}
+
+// A load asks the server for each of the site's files once: the wasm's own fetch is not doubled by
+// a preload the browser does not use, and nothing is asked for again once the form is up.
+async function eachFileOnce(browser, server) {
+  const before = server.requested.length;
+  const page = await openPage(browser, server);
+  await page.waitForLoadState('load');
+  await page.evaluate(() => new Promise((done) => setTimeout(done, 200)));
+  const counts = {};
+  for (const name of server.requested.slice(before)) counts[name] = (counts[name] || 0) + 1;
+  const twice = Object.entries(counts).filter(([, count]) => count > 1).map(([name, count]) => `${name} ${count} times`);
+  check(twice.length === 0, `one load asked for ${twice.join(', ')}`);
+  for (const name of ['/index.html', '/start.js', '/scatter.js', '/scatter.wasm', '/page.css',
+                      '/fonts/sans.woff2', '/fonts/kai.woff2'])
+    check(counts[name] === 1, `one load did not ask for ${name}`);
   return page;
 }
 
@@ -864,6 +887,8 @@ async function main() {
     await wholeAtEveryZoom(browser, server);
     steps.push('on a 390 x 844 touch screen');
     pages.push(await onAPhone(browser, server));
+    steps.push('each file fetched once');
+    pages.push(await eachFileOnce(browser, server));
     steps.push('without the Kai face');
     pages.push(await withoutTheKaiFace(browser, server));
     steps.push('opened as a file');

@@ -1,8 +1,8 @@
 'use strict';
 // A static web server on 127.0.0.1 for the browser tests, the start-up measurement and
 // scripts/serve-web.sh: the files of one folder, as they are, with their types. It keeps a list
-// of what was asked for.
-//   node server.js FOLDER [PORT]   serves FOLDER and prints its address
+// of what was asked for, and with --log prints each path asked for as it comes.
+//   node server.js FOLDER [PORT] [--log]   serves FOLDER and prints its address
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
@@ -43,12 +43,18 @@ function answer(response, headers, status, type, data) {
   response.end(data);
 }
 
+// What makes a page cross-origin isolated, which gives it a clock of 5 us steps in place of
+// 100 us: the measurement of a press (tests/perf/web_measure.js) asks for it.
+const isolation = {'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp'};
+
 // Serves the folders (the first that has a file wins) and resolves with the server, its
 // address (ending in /) and the paths asked for. A request it cannot make sense of gets a 400,
 // and the server goes on. Without the policy, for the start-up measurement's yardstick (a page
-// of inline script and styles), the page still has its own in its <meta>.
-function serve(folders, port = 0, {withPolicy = true} = {}) {
-  const headers = withPolicy ? {'Content-Security-Policy': policy, ...always} : always;
+// of inline script and styles), the page still has its own in its <meta>. Isolated, every
+// answer carries the isolation headers; with log, each path asked for is printed.
+function serve(folders, port = 0, {withPolicy = true, isolated = false, log = false} = {}) {
+  const headers = {...(withPolicy ? {'Content-Security-Policy': policy} : {}), ...always,
+                   ...(isolated ? isolation : {})};
   const roots = [].concat(folders).map((folder) => path.resolve(folder));
   const requested = [];
   const server = http.createServer((request, response) => {
@@ -56,6 +62,7 @@ function serve(folders, port = 0, {withPolicy = true} = {}) {
       const name = sitePath(request.url);
       if (name === null) return answer(response, headers, 400, 'text/plain', 'bad request\n');
       requested.push(name);
+      if (log) console.log(`${request.method} ${name}`);
       for (const root of roots) {
         let data;
         try {
@@ -90,13 +97,15 @@ function serve(folders, port = 0, {withPolicy = true} = {}) {
 module.exports = {serve, policy};
 
 if (require.main === module) {
-  const [folder, port = '0'] = process.argv.slice(2);
+  const given = process.argv.slice(2);
+  const log = given.includes('--log');
+  const [folder, port = '0'] = given.filter((word) => word !== '--log');
   if (!folder || !/^\d{1,5}$/.test(port) || Number(port) > 65535) {
     console.error(folder ? `server.js: ${port} is no port: give a number from 0 to 65535 (0 picks a free one)`
                          : 'usage: server.js FOLDER [PORT]');
     process.exit(2);
   }
-  serve(folder, Number(port)).then(({address}) => {
+  serve(folder, Number(port), {log}).then(({address}) => {
     console.log(`Serving ${folder} at ${address} (Ctrl+C stops it)`);
   }, (error) => {
     console.error(error.code === 'EADDRINUSE' ? `server.js: port ${port} is taken: give another, or 0 for a free one`

@@ -2,7 +2,10 @@
 
 #include "native.h"
 
+#include "platform/raster/parts.h"
+
 #include <algorithm>
+#include <utility>
 
 namespace vcl {
 
@@ -11,6 +14,11 @@ namespace {
 // A press that changes many parts is shown as one: past this many, the union. A START of 50
 // rectangles stays below it.
 constexpr std::size_t mostParts = 128;
+
+// What a putImageData call costs beyond its pixels, in pixels: the parts a press changed are
+// joined where copying the box about them costs less than a call more. In headless Chromium a
+// call costs about 2 us and a pixel, made and copied, about 1 ns.
+constexpr long long copyCost = 2048;
 
 } // namespace
 
@@ -42,12 +50,19 @@ void TForm::Impl::changed(Rect area) {
     }
 }
 
+// The parts go to the page in one call, their image data one after another in one buffer.
 void TForm::Impl::flush() {
     if (erased)
         scatter_page_fill(element, colorToRgb(colour).value & 0xFFFFFFu);
-    for (const Rect& part : dirty)
-        scatter_page_blit(element, surface.rgba(part).data(), part.left, part.top, part.width(),
-                          part.height());
+    const std::vector<Rect> parts = fewerParts(std::move(dirty), copyCost);
+    pixels.clear();
+    boxes.clear();
+    for (const Rect& part : parts) {
+        surface.appendRgba(part, pixels);
+        boxes.insert(boxes.end(), {part.left, part.top, part.width(), part.height()});
+    }
+    if (!parts.empty())
+        scatter_page_blit(element, pixels.data(), boxes.data(), static_cast<int>(parts.size()));
     erased = false;
     dirty.clear();
 }

@@ -47,6 +47,9 @@ struct TForm::Impl {
     // when it was erased, and then the parts drawn since, copied from the surface.
     bool erased = false;
     std::vector<Rect> dirty;
+    // What a flush hands the page, kept from one to the next so that a press allocates nothing.
+    std::vector<std::uint8_t> pixels;
+    std::vector<int> boxes;
     bool closed = false;
 };
 

@@ -232,15 +232,21 @@ mergeInto(LibraryManager.library, {
     scatterPage.elements[id].focus({preventScroll: true});
   },
 
-  // Puts image data the rasterizer made of a part of the surface (red, green, blue and alpha a
-  // pixel) on the form's canvas.
+  // Puts image data the rasterizer made of parts of the surface (red, green, blue and alpha a
+  // pixel, the parts one after another) on the form's canvas: a putImageData a part.
   scatter_page_blit__deps: ['$scatterPage'],
-  scatter_page_blit: function (form, rgba, left, top, width, height) {
-    if (width <= 0 || height <= 0) return;
-    var canvas = scatterPage.elements[form].surface;
-    var data = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-    canvas.getContext('2d').putImageData(new ImageData(data, width, height), left, top);
-    if (scatterPage.test) ++scatterPage.test.blits;
+  scatter_page_blit: function (form, rgba, boxes, count) {
+    var context = scatterPage.elements[form].surface.getContext('2d');
+    for (var i = 0, at = rgba; i < count; ++i) {
+      var box = (boxes >> 2) + 4 * i;
+      var width = HEAP32[box + 2];
+      var height = HEAP32[box + 3];
+      if (width <= 0 || height <= 0) continue;
+      var data = new Uint8ClampedArray(HEAPU8.buffer, at, width * height * 4);
+      context.putImageData(new ImageData(data, width, height), HEAP32[box], HEAP32[box + 1]);
+      at += width * height * 4;
+      if (scatterPage.test) ++scatterPage.test.blits;
+    }
   },
 
   // The whole canvas in one colour: what an erased surface looks like.
