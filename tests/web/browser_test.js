@@ -615,7 +615,9 @@ async function onAPhone(browser, server) {
 // a preload the browser does not use, and nothing is asked for again once the form is up.
 async function eachFileOnce(browser, server) {
   const before = server.requested.length;
-  const page = await openPage(browser, server);
+  // Without its worker: on its first install the worker fetches each file once more, past the
+  // HTTP cache, to keep it for offline use; what it keeps is checked in the worker's own steps.
+  const page = await openPage(browser, server, {serviceWorkers: 'block'});
   await page.waitForLoadState('load');
   await page.evaluate(() => new Promise((done) => setTimeout(done, 200)));
   const counts = {};
@@ -625,6 +627,12 @@ async function eachFileOnce(browser, server) {
   for (const name of ['/index.html', '/start.js', '/scatter.js', '/scatter.wasm', '/page.css',
                       '/fonts/sans.woff2', '/fonts/kai.woff2'])
     check(counts[name] === 1, `one load did not ask for ${name}`);
+  // The page still tries to register its worker, which the context refuses with a warning.
+  const blocked = (problem) => problem.includes('registration blocked by Playwright');
+  for (let waited = 0; !page.problems.some(blocked) && waited < 5000; waited += 50)
+    await page.waitForTimeout(50);
+  check(page.problems.some(blocked), 'the page did not try to register its worker');
+  page.problems = page.problems.filter((problem) => !blocked(problem));
   return page;
 }
 
