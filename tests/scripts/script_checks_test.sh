@@ -58,9 +58,11 @@ for command in apt-get dpkg dpkg-query sudo cmake ninja; do not_called "$command
 # ./run.sh once everything is there, in a copy of it with its libraries, the presets and a build
 # folder whose build.ninja (run by the real ninja) copies src/scatter to app/scatter, the
 # program it starts. dpkg's status file is one of the case's own (DPKG_ADMINDIR); its stand-in
-# dpkg-query says installed for every name not in removed-packages, apt-get puts a package back.
-# The check of the packages is made once and then only when the status file changes; an install
-# configures again; a changed source is built.
+# dpkg-query says installed for every name not in removed-packages, apt-get puts a package back
+# (and rewrites the status file).
+# The check of the packages is made in one query, and then only when the status file changes
+# (also while the check runs) or the list does; an install configures again; a changed source
+# is built.
 begin "run.sh: the packages checked once, and again only when dpkg's status changes"
 tree=$here/tree
 mkdir -p "$tree/scripts/lib" "$tree/src" "$tree/build/default" "$here/dpkg" "$here/runtime"
@@ -71,9 +73,11 @@ cp "$top/CMakePresets.json" "$tree/" && touch -d '1 hour ago' "$tree/CMakePreset
 printf '%s\n' 'rule copy' '  command = cp $in $out' 'build app/scatter: copy ../../src/scatter' \
     'build scatter: phony app/scatter' >"$tree/build/default/build.ninja"
 printf '#!/bin/sh\necho "program, version 1"\n' >"$tree/src/scatter" && chmod +x "$tree/src/scatter"
-stub id 'echo 0' && stub apt-get 'case " $* " in *" install "*) : >"'"$here"'/removed-packages" ;; esac' && stub cmake 'exit 0'
+stub id 'echo 0' && stub apt-get 'case " $* " in *" install "*) : >"'"$here"'/removed-packages"
+    touch -d "5 minutes" "'"$here"'/dpkg/status" ;; esac' && stub cmake 'exit 0'
 stub dpkg-query 'for name; do case $name in -*) ;; *) grep -qx "$name" "'"$here"'/removed-packages" ||
-    printf "%s\tinstall ok installed\n" "$name" ;; esac; done'
+    printf "%s\tinstall ok installed\n" "$name" ;; esac; done
+if [ -e "'"$here"'/install-meanwhile" ]; then rm "'"$here"'/install-meanwhile"; touch -d "3 minutes" "'"$here"'/dpkg/status"; fi'
 starts() { # WHAT THE PROGRAM SAYS: ./run.sh started the program built from the source
     run env DISPLAY=:1 XDG_RUNTIME_DIR="$here/runtime" DPKG_ADMINDIR="$here/dpkg" "$tree/run.sh"
     [ "$status" = 0 ] && [ "$out" = "$1" ] || fail "status $status, stdout '$out', not '$1'; stderr: $err"
@@ -88,14 +92,22 @@ touch -d '1 minute' "$here/dpkg/status"
 starts "program, version 1"
 [ "$(queries)" = 2 ] || fail "a changed status file was not queried again"
 not_called cmake
-echo qt6-wayland >"$here/removed-packages" && touch -d '2 minutes' "$here/dpkg/status"
+# An install by someone else while the check runs: the check counts for the status before it.
+: >"$here/install-meanwhile" && touch -d '2 minutes' "$here/dpkg/status"
+starts "program, version 1"
+starts "program, version 1"
+[ "$(queries)" = 4 ] || fail "a status file changed during the check was taken as checked"
+echo qt6-wayland >"$here/removed-packages" && touch -d '4 minutes' "$here/dpkg/status"
 starts "program, version 1"
 grep -qF "Installing: qt6-wayland" <<<"$err" || fail "a removed package is not installed; stderr: $err"
 grep -q '^apt-get .*install .*qt6-wayland' "$calls" || fail "apt-get did not install qt6-wayland"
 grep -q '^cmake --preset default' "$calls" || fail "an install did not configure again"
 printf '#!/bin/sh\necho "program, version 2"\n' >"$tree/src/scatter" && touch -d '1 minute' "$tree/src/scatter"
 starts "program, version 2"
-[ "$(queries)" = 3 ] || fail "the run after the install queried dpkg again"
+[ "$(queries)" = 5 ] || fail "the run after the install queried dpkg again"
+sed -i 's/^RUN_PACKAGES=(/RUN_PACKAGES=(xauth /' "$tree/scripts/lib/packages.sh"
+starts "program, version 2"
+[ "$(queries)" = 6 ] || fail "a package added to the list was not checked"
 rm -rf "$tree"
 
 begin "a package missing, for a user without sudo"
