@@ -295,6 +295,11 @@ build_program() {
     fi
     # Ninja itself, in the build folder, is what cmake --build --preset runs (the build presets
     # add nothing to their configure presets), without the 25 ms CMake takes to read the presets
-    # and start it; it takes the same CMAKE_BUILD_PARALLEL_LEVEL.
-    (cd "build/$preset" && exec ninja ${CMAKE_BUILD_PARALLEL_LEVEL:+-j "$CMAKE_BUILD_PARALLEL_LEVEL"} "${target[@]}")
+    # and start it; it takes the same CMAKE_BUILD_PARALLEL_LEVEL. No subshell: a fork is a
+    # millisecond more before ./run.sh shows the window.
+    local status=0
+    cd "build/$preset"
+    ninja ${CMAKE_BUILD_PARALLEL_LEVEL:+-j "$CMAKE_BUILD_PARALLEL_LEVEL"} "${target[@]}" || status=$?
+    cd "$OLDPWD"
+    return "$status"
 }
