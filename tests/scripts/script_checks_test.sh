@@ -62,8 +62,8 @@ for command in apt-get dpkg dpkg-query sudo cmake ninja; do not_called "$command
 # (and rewrites the status file).
 # The check of the packages is made in one query, and then only when the status file changes
 # (also while the check runs) or the list does; an install configures again; a changed source
-# is built.
-begin "run.sh: the packages checked once, and again only when dpkg's status changes"
+# is built, and a build that fails starts nothing.
+begin "run.sh: its package check skipped and made again, its build"
 tree=$here/tree
 mkdir -p "$tree/scripts/lib" "$tree/src" "$tree/build/default" "$here/dpkg" "$here/runtime"
 chmod 700 "$here/runtime"
@@ -108,6 +108,10 @@ starts "program, version 2"
 sed -i 's/^RUN_PACKAGES=(/RUN_PACKAGES=(xauth /' "$tree/scripts/lib/packages.sh"
 starts "program, version 2"
 [ "$(queries)" = 6 ] || fail "a package added to the list was not checked"
+# A build that fails stops ./run.sh before it starts the program built the last time.
+rm "$tree/src/scatter"
+run env DISPLAY=:1 XDG_RUNTIME_DIR="$here/runtime" DPKG_ADMINDIR="$here/dpkg" "$tree/run.sh"
+[ "$status" != 0 ] && [ -z "$out" ] || fail "a failed build gave status $status and started the program: '$out'"
 rm -rf "$tree"
 
 begin "a package missing, for a user without sudo"
