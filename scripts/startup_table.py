@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Reads lines 'PAIR NAME map_ms frame_ms peak_kib' (or 'PAIR NAME failed') and prints, for the
 pairs where both runs succeeded, the medians of scatter beside the baseline, and the median,
-least and greatest ratio of scatter to the baseline within a pair."""
+least and greatest ratio of scatter to the baseline within a pair. The two columns are headed
+by the names given (scatter and baseline unless told).
+  startup_table.py [SCATTER_NAME BASELINE_NAME]"""
 import statistics
 import sys
 
+columns = sys.argv[1:3] if len(sys.argv) == 3 else ["scatter", "baseline"]
 runs = {}  # (pair, name) -> (map_ms, frame_ms, peak_kib)
 for number, line in enumerate(sys.stdin, 1):
     fields = line.split()
@@ -26,7 +29,7 @@ def median(rows, i):
 
 
 print(f"{len(pairs)} pairs; medians, and the ratio within a pair: median (least - greatest)")
-print(f"{'':24}{'scatter':>10}{'baseline':>10}   ratio")
+print(f"{'':24}{columns[0]:>10}{columns[1]:>10}   ratio")
 for i, what in ((0, "exec to window mapped"), (1, "exec to controls drawn")):
     ratios = [x[i] / y[i] for x, y in zip(s, b)]
     print(f"{what:24}{median(s, i):>8.1f}ms{median(b, i):>8.1f}ms   "

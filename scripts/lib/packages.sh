@@ -142,17 +142,32 @@ at_spi_exists() { any_exists /usr/lib*/{,*/}at-spi-bus-launcher /usr/libexec/at-
 installs_with_apt() { command -v apt-get >/dev/null 2>&1 && command -v dpkg-query >/dev/null 2>&1; }
 
 missing_packages() {
-    local package
+    if installs_with_apt; then
+        missing_by_dpkg "$@"
+        return
+    fi
+    local package entry
     for package in "$@"; do
-        if installs_with_apt; then
-            dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
-                || printf '%s\n' "$package"
-        else
-            local entry=${BY_HAND[$package]:-}
-            if [ -z "$entry" ] || ! (eval "${entry#*|}") >/dev/null 2>&1; then
-                printf '%s\n' "$package"
-            fi
+        entry=${BY_HAND[$package]:-}
+        if [ -z "$entry" ] || ! (eval "${entry#*|}") >/dev/null 2>&1; then
+            printf '%s\n' "$package"
         fi
+    done
+}
+
+# One dpkg-query for all the names: each call reads the whole status file (over a megabyte)
+# again, and nine of them took a sixth of a second. A name dpkg does not know at all is said
+# on stderr, with status 1, and is missing like any other.
+missing_by_dpkg() {
+    [ $# -gt 0 ] || return 0
+    local listed package status
+    local -A installed=()
+    listed=$(dpkg-query -W -f='${Package}\t${Status}\n' "$@" 2>/dev/null) || true
+    while IFS=$'\t' read -r package status; do
+        if [ "$status" = "install ok installed" ]; then installed[$package]=1; fi
+    done <<<"$listed"
+    for package in "$@"; do
+        if [ -z "${installed[$package]:-}" ]; then printf '%s\n' "$package"; fi
     done
 }
 
@@ -194,6 +209,31 @@ ensure_packages() {
     while_apt_is_busy "${apt_get[@]}" update -qq
     while_apt_is_busy "${apt_get[@]}" install -y -q --no-install-recommends "${missing[@]}"
     packages_changed=1
+}
+
+# As ensure_packages, for a script that checks the same packages at every start (./run.sh): the
+# check is skipped while nothing it depends on changed since it last passed. STAMP holds the
+# names checked and carries the modification time dpkg's status file had then; any install or
+# removal on the machine rewrites that file, and the next start checks again. The time is read
+# before the check (and again after an install), so a change made meanwhile is not taken as checked.
+#   ensure_packages_stamped STAMP PACKAGE...
+ensure_packages_stamped() {
+    local stamp=$1 status_file=${DPKG_ADMINDIR:-/var/lib/dpkg}/status checked= checked_at
+    shift
+    if ! installs_with_apt || [ ! -f "$status_file" ]; then
+        ensure_packages "$@"
+        return
+    fi
+    if [ -f "$stamp" ] && [ ! "$stamp" -nt "$status_file" ] && [ ! "$status_file" -nt "$stamp" ]; then
+        read -r checked <"$stamp" || true
+        [ "$checked" = "$*" ] && return 0
+    fi
+    checked_at=$(stat -c %y "$status_file")
+    ensure_packages "$@"
+    [ -z "${packages_changed:-}" ] || checked_at=$(stat -c %y "$status_file")
+    mkdir -p "$(dirname "$stamp")"
+    printf '%s\n' "$*" >"$stamp"
+    touch -d "$checked_at" "$stamp"
 }
 
 # Reads what apt-get install says and tells, on stderr, how far it is: what it will fetch and
@@ -240,14 +280,27 @@ while_apt_is_busy() {
 # Configures and builds one preset, "default" unless told otherwise. Configuring finds what
 # was installed since (GoogleTest for the tests, say), so it is done again when a package came
 # or went since the last time, or the presets changed; otherwise the build itself configures
-# again when a CMakeLists.txt changed.
+# again when a CMakeLists.txt (or a CMake file it read, Qt's among them) changed. With
+# "program", as ./run.sh asks, only the program is built, and a package someone else installed
+# meanwhile is no reason to configure: the program's own packages were just checked.
+#   build_program [PRESET] [program]
 build_program() {
-    local preset=${1:-default}
+    local preset=${1:-default} target=()
+    [ "${2:-}" != program ] || target=(scatter)
     local cache="build/$preset/CMakeCache.txt"
     if [ ! -f "build/$preset/build.ninja" ] || [ ! -f "$cache" ] || [ -n "${packages_changed:-}" ] ||
-        [ CMakePresets.json -nt "$cache" ] || ! installs_with_apt || [ /var/lib/dpkg/status -nt "$cache" ]; then
+        [ CMakePresets.json -nt "$cache" ] || ! installs_with_apt ||
+        { [ ${#target[@]} -eq 0 ] && [ "${DPKG_ADMINDIR:-/var/lib/dpkg}/status" -nt "$cache" ]; }; then
         cmake --preset "$preset" >/dev/null
         touch "$cache"
     fi
-    cmake --build --preset "$preset"
+    # Ninja itself, in the build folder, is what cmake --build --preset runs (the build presets
+    # add nothing to their configure presets), without the 25 ms CMake takes to read the presets
+    # and start it; it takes the same CMAKE_BUILD_PARALLEL_LEVEL. No subshell: a fork is a
+    # millisecond more before ./run.sh shows the window.
+    local status=0
+    cd "build/$preset"
+    ninja ${CMAKE_BUILD_PARALLEL_LEVEL:+-j "$CMAKE_BUILD_PARALLEL_LEVEL"} "${target[@]}" || status=$?
+    cd "$OLDPWD"
+    return "$status"
 }

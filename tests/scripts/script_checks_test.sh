@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The checks the scripts make before they go on, each made to fail once: ./run.sh with no
-# display; a package missing for a user without sudo, apt busy, apt failing and the fonts off
+# display, and its check of the packages skipped and made again; a package missing for a user without sudo, apt busy, apt failing and the fonts off
 # Debian (packages.sh); an Xvfb that does not start, a runtime folder others could open and no X
 # display (session.sh); with-wine.sh with no command and with no Wine; release.sh on a tree not clean,
 # not a checkout, or with two versions written. Commands that install or build are stand-ins
@@ -54,6 +54,65 @@ expect 1 "scatter is a desktop program and needs a display, but neither DISPLAY 
 for command in apt-get dpkg dpkg-query sudo cmake ninja; do not_called "$command"; done
 [ ! -e "$top/build/never-built" ] || fail "made build/never-built"
 [ -z "$out" ] || fail "wrote on stdout: $out"
+
+# ./run.sh once everything is there, in a copy of it with its libraries, the presets and a build
+# folder whose build.ninja (run by the real ninja) copies src/scatter to app/scatter, the
+# program it starts. dpkg's status file is one of the case's own (DPKG_ADMINDIR); its stand-in
+# dpkg-query says installed for every name not in removed-packages, apt-get puts a package back
+# (and rewrites the status file).
+# The check of the packages is made in one query, and then only when the status file changes
+# (also while the check runs) or the list does; an install configures again; a changed source
+# is built, and a build that fails starts nothing.
+begin "run.sh: its package check skipped and made again, its build"
+tree=$here/tree
+mkdir -p "$tree/scripts/lib" "$tree/src" "$tree/build/default" "$here/dpkg" "$here/runtime"
+chmod 700 "$here/runtime"
+cp "$top/run.sh" "$tree/" && cp "$top"/scripts/lib/{packages,session}.sh "$tree/scripts/lib/"
+cp "$top/CMakePresets.json" "$tree/" && touch -d '1 hour ago' "$tree/CMakePresets.json"
+: >"$tree/build/default/CMakeCache.txt" && : >"$here/dpkg/status" && : >"$here/removed-packages"
+printf '%s\n' 'rule copy' '  command = cp $in $out' 'build app/scatter: copy ../../src/scatter' \
+    'build scatter: phony app/scatter' >"$tree/build/default/build.ninja"
+printf '#!/bin/sh\necho "program, version 1"\n' >"$tree/src/scatter" && chmod +x "$tree/src/scatter"
+stub id 'echo 0' && stub apt-get 'case " $* " in *" install "*) : >"'"$here"'/removed-packages"
+    touch -d "5 minutes" "'"$here"'/dpkg/status" ;; esac' && stub cmake 'exit 0'
+stub dpkg-query 'for name; do case $name in -*) ;; *) grep -qx "$name" "'"$here"'/removed-packages" ||
+    printf "%s\tinstall ok installed\n" "$name" ;; esac; done
+if [ -e "'"$here"'/install-meanwhile" ]; then rm "'"$here"'/install-meanwhile"; touch -d "3 minutes" "'"$here"'/dpkg/status"; fi'
+starts() { # WHAT THE PROGRAM SAYS: ./run.sh started the program built from the source
+    run env DISPLAY=:1 XDG_RUNTIME_DIR="$here/runtime" DPKG_ADMINDIR="$here/dpkg" "$tree/run.sh"
+    [ "$status" = 0 ] && [ "$out" = "$1" ] || fail "status $status, stdout '$out', not '$1'; stderr: $err"
+    [ -z "$(ls -A "$tmp")" ] || fail "left in the temporary folder: $(ls -A "$tmp")"
+}
+queries() { grep -c '^dpkg-query' "$calls" || true; }
+starts "program, version 1"
+[ "$(queries)" = 1 ] || fail "the first run made $(queries) dpkg queries, not one"
+starts "program, version 1"
+[ "$(queries)" = 1 ] || fail "the second run queried dpkg again, with nothing changed"
+touch -d '1 minute' "$here/dpkg/status"
+starts "program, version 1"
+[ "$(queries)" = 2 ] || fail "a changed status file was not queried again"
+not_called cmake
+# An install by someone else while the check runs: the check counts for the status before it.
+: >"$here/install-meanwhile" && touch -d '2 minutes' "$here/dpkg/status"
+starts "program, version 1"
+starts "program, version 1"
+[ "$(queries)" = 4 ] || fail "a status file changed during the check was taken as checked"
+echo qt6-wayland >"$here/removed-packages" && touch -d '4 minutes' "$here/dpkg/status"
+starts "program, version 1"
+grep -qF "Installing: qt6-wayland" <<<"$err" || fail "a removed package is not installed; stderr: $err"
+grep -q '^apt-get .*install .*qt6-wayland' "$calls" || fail "apt-get did not install qt6-wayland"
+grep -q '^cmake --preset default' "$calls" || fail "an install did not configure again"
+printf '#!/bin/sh\necho "program, version 2"\n' >"$tree/src/scatter" && touch -d '1 minute' "$tree/src/scatter"
+starts "program, version 2"
+[ "$(queries)" = 5 ] || fail "the run after the install queried dpkg again"
+sed -i 's/^RUN_PACKAGES=(/RUN_PACKAGES=(xauth /' "$tree/scripts/lib/packages.sh"
+starts "program, version 2"
+[ "$(queries)" = 6 ] || fail "a package added to the list was not checked"
+# A build that fails stops ./run.sh before it starts the program built the last time.
+rm "$tree/src/scatter"
+run env DISPLAY=:1 XDG_RUNTIME_DIR="$here/runtime" DPKG_ADMINDIR="$here/dpkg" "$tree/run.sh"
+[ "$status" != 0 ] && [ -z "$out" ] || fail "a failed build gave status $status and started the program: '$out'"
+rm -rf "$tree"
 
 begin "a package missing, for a user without sudo"
 stub id 'echo 1000' && stub dpkg-query && stub apt-get && real grep sort
@@ -149,7 +208,7 @@ if git -C "$top" rev-parse --verify -q HEAD >/dev/null; then
         cp -a "$clone" "$here/tree"
         (cd "$here/tree" && clone=$here/tree && eval "$fault")
         # git is there, as release.sh needs it for its checks; past them it stops at installing.
-        stub apt-get && stub dpkg-query 'case " $* " in *" git "*) echo "install ok installed"; exit 0 ;; esac; exit 1'
+        stub apt-get && stub dpkg-query 'case " $* " in *" git "*) printf "git\\tinstall ok installed\\n"; exit 0 ;; esac; exit 1'
         run env GIT_CEILING_DIRECTORIES="$here" "$here/tree/scripts/release.sh"
         expect 1 "${row##* => }"
         not_called apt-get
