@@ -283,10 +283,15 @@ while_apt_is_busy() {
 # again when a CMakeLists.txt (or a CMake file it read, Qt's among them) changed. With
 # "program", as ./run.sh asks, only the program is built, and a package someone else installed
 # meanwhile is no reason to configure: the program's own packages were just checked.
+# A program built the last time, with no file of the tree and no package changed since, is
+# not looked at again: ninja's own look, most of it at Qt's headers, takes 15 ms, a quarter of
+# the program's own start.
 #   build_program [PRESET] [program]
 build_program() {
     local preset=${1:-default} target=()
     [ "${2:-}" != program ] || target=(scatter)
+    local built="build/$preset/program-built"
+    [ ${#target[@]} -eq 0 ] || ! program_is_current "$preset" "$built" || return 0
     local cache="build/$preset/CMakeCache.txt"
     if [ ! -f "build/$preset/build.ninja" ] || [ ! -f "$cache" ] || [ -n "${packages_changed:-}" ] ||
         [ CMakePresets.json -nt "$cache" ] || ! installs_with_apt ||
@@ -299,8 +304,22 @@ build_program() {
     # and start it; it takes the same CMAKE_BUILD_PARALLEL_LEVEL. No subshell: a fork is a
     # millisecond more before ./run.sh shows the window.
     local status=0
+    # Stamped before the build, so that a file changed while it runs is built the next time.
+    [ ${#target[@]} -eq 0 ] || : >"$built.new"
     cd "build/$preset"
     ninja ${CMAKE_BUILD_PARALLEL_LEVEL:+-j "$CMAKE_BUILD_PARALLEL_LEVEL"} "${target[@]}" || status=$?
     cd "$OLDPWD"
+    if [ ${#target[@]} -gt 0 ]; then
+        if [ "$status" -eq 0 ]; then mv -f "$built.new" "$built"; else rm -f "$built.new" "$built"; fi
+    fi
     return "$status"
+}
+
+# True when the program was built since the last change of the tree's files (anything but the
+# build folders and git's own) and of the installed packages, whose headers it was built with.
+#   program_is_current PRESET STAMP
+program_is_current() {
+    [ -f "$2" ] && [ -x "build/$1/app/scatter" ] || return 1
+    [ ! "${DPKG_ADMINDIR:-/var/lib/dpkg}/status" -nt "$2" ] || return 1
+    [ -z "$(find . -path ./build -prune -o -path ./.git -prune -o -newer "$2" -print -quit)" ]
 }

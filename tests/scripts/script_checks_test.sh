@@ -114,6 +114,32 @@ run env DISPLAY=:1 XDG_RUNTIME_DIR="$here/runtime" DPKG_ADMINDIR="$here/dpkg" "$
 [ "$status" != 0 ] && [ -z "$out" ] || fail "a failed build gave status $status and started the program: '$out'"
 rm -rf "$tree"
 
+# A program built, with no file of the tree and no package changed since, is started without
+# ninja looking again (it says "no work to do" when it looks); a changed source is built, and a
+# package that came or went has ninja look again.
+begin "run.sh: a program built and nothing changed since"
+tree=$here/tree
+mkdir -p "$tree/scripts/lib" "$tree/src" "$tree/build/default" "$here/dpkg" "$here/runtime"
+chmod 700 "$here/runtime"
+cp "$top/run.sh" "$tree/" && cp "$top"/scripts/lib/{packages,session}.sh "$tree/scripts/lib/"
+cp "$top/CMakePresets.json" "$tree/"
+: >"$tree/build/default/CMakeCache.txt" && : >"$here/dpkg/status"
+printf '%s\n' 'rule copy' '  command = cp $in $out' 'build app/scatter: copy ../../src/scatter' \
+    'build scatter: phony app/scatter' >"$tree/build/default/build.ninja"
+printf '#!/bin/sh\necho "program, version 1"\n' >"$tree/src/scatter" && chmod +x "$tree/src/scatter"
+stub id 'echo 0' && stub cmake 'exit 0'
+stub dpkg-query 'for name; do case $name in -*) ;; *) printf "%s\tinstall ok installed\n" "$name" ;; esac; done'
+find "$tree" "$here/dpkg" -exec touch -d '1 hour ago' {} +
+starts "program, version 1"
+starts "program, version 1"
+! grep -qF ninja <<<"$err" || fail "with nothing changed, ninja looked again: $err"
+printf '#!/bin/sh\necho "program, version 2"\n' >"$tree/src/scatter"
+starts "program, version 2"
+touch "$here/dpkg/status"
+starts "program, version 2"
+grep -qF "ninja: no work to do" <<<"$err" || fail "a package that came or went did not have ninja look again: $err"
+rm -rf "$tree"
+
 begin "a package missing, for a user without sudo"
 stub id 'echo 1000' && stub dpkg-query && stub apt-get && real grep sort
 run_alone "$BASH" -c 'set -euo pipefail; source "$1/scripts/lib/packages.sh"; ensure_packages cmake' _ "$top"
