@@ -80,9 +80,10 @@ ensure_runtime_dir() {
     if [ -n "${XDG_RUNTIME_DIR:-}" ] && [ -w "$XDG_RUNTIME_DIR" ]; then
         return 0
     fi
-    local own
-    own="${TMPDIR:-/tmp}/scatter-runtime-$(id -u)"
-    mkdir -p -m 700 "$own" 2>/dev/null || true
+    # $EUID and no mkdir for a folder that is there: ./run.sh passes here before the window
+    # shows, and each command started is a millisecond or two.
+    local own="${TMPDIR:-/tmp}/scatter-runtime-$EUID"
+    [ -d "$own" ] || mkdir -p -m 700 "$own" 2>/dev/null || true
     # Only a directory of this user's, closed to everyone else, will do.
     if [ -d "$own" ] && [ ! -L "$own" ] && [ -O "$own" ] && [ "$(stat -c %a "$own")" = 700 ]; then
         export XDG_RUNTIME_DIR=$own
