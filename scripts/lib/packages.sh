@@ -26,7 +26,14 @@ WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 googletest wine wine64 openbox)
 # License, is fonts-liberation2 on Debian 12 and fonts-liberation itself from Debian 13 on.
 WEB_BUILD_PACKAGES=(cmake ninja-build emscripten nodejs python3-fonttools python3-brotli
                     fonts-arphic-bkai00mp imagemagick)
-case "$([ -r /etc/os-release ] && . /etc/os-release && echo "${VERSION_CODENAME:-}")" in
+# Read in this shell, not a subshell: ./run.sh sources this before the window shows.
+debian_codename=
+if [ -r /etc/os-release ]; then
+    while IFS='=' read -r key value; do
+        [ "$key" != VERSION_CODENAME ] || debian_codename=${value//\"/}
+    done </etc/os-release
+fi
+case "$debian_codename" in
     bookworm) WEB_BUILD_PACKAGES+=(fonts-liberation2) ;;
     *) WEB_BUILD_PACKAGES+=(fonts-liberation) ;;
 esac
