@@ -328,5 +328,15 @@ build_program() {
 program_is_current() {
     [ -f "$2" ] && [ -x "build/$1/app/scatter" ] || return 1
     [ ! "${DPKG_ADMINDIR:-/var/lib/dpkg}/status" -nt "$2" ] || return 1
-    [ -z "$(find . -path ./build -prune -o -path ./.git -prune -o -newer "$2" -print -quit)" ]
+    # Bash's own globs, not find: starting a command costs more than the look itself.
+    local entry file current=0
+    shopt -s globstar dotglob nullglob
+    for entry in *; do
+        [ "$entry" != build ] && [ "$entry" != .git ] || continue
+        for file in "$entry" "$entry"/**; do
+            if [ "$file" -nt "$2" ]; then current=1 && break 2; fi
+        done
+    done
+    shopt -u globstar dotglob nullglob
+    return "$current"
 }
