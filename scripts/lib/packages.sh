@@ -1,4 +1,5 @@
 # Sourced by run.sh and test.sh: installs the Debian packages that are missing.
+source "${BASH_SOURCE[0]%/*}/up-to-date.sh"
 
 # The lists hold for Debian 12 and 13 alike: names without a version (libclang-rt-dev, not
 # libclang-rt-14-dev) follow each release's own compiler. One name depends on the release, and
@@ -320,23 +321,4 @@ build_program() {
         if [ "$status" -eq 0 ]; then mv -f "$built.new" "$built"; else rm -f "$built.new" "$built"; fi
     fi
     return "$status"
-}
-
-# True when the program was built since the last change of the tree's files (anything but the
-# build folders and git's own) and of the installed packages, whose headers it was built with.
-#   program_is_current PRESET STAMP
-program_is_current() {
-    [ -f "$2" ] && [ -x "build/$1/app/scatter" ] || return 1
-    [ ! "${DPKG_ADMINDIR:-/var/lib/dpkg}/status" -nt "$2" ] || return 1
-    # Bash's own globs, not find: starting a command costs more than the look itself.
-    local entry file current=0
-    shopt -s globstar dotglob nullglob
-    for entry in *; do
-        [ "$entry" != build ] && [ "$entry" != .git ] || continue
-        for file in "$entry" "$entry"/**; do
-            if [ "$file" -nt "$2" ]; then current=1 && break 2; fi
-        done
-    done
-    shopt -u globstar dotglob nullglob
-    return "$current"
 }
