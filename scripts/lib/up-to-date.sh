@@ -23,9 +23,10 @@ program_is_current() {
 
 # True when, besides, the packages were checked against dpkg's status as it is now (the stamp
 # that ensure_packages_stamped leaves has the status file's time). The list of packages is in the
-# tree: a change of it is a change of the tree.
+# tree: a change of it is a change of the tree. Without apt and dpkg there is no such stamp to go
+# by (the check then names what to install by hand).
 program_up_to_date() {
     local checked=build/packages-checked status=${DPKG_ADMINDIR:-/var/lib/dpkg}/status
-    [ -f "$checked" ] && [ ! "$checked" -nt "$status" ] && [ ! "$status" -nt "$checked" ] &&
+    command -v apt-get >/dev/null && command -v dpkg-query >/dev/null && [ -f "$checked" ] && [ ! "$checked" -nt "$status" ] && [ ! "$status" -nt "$checked" ] &&
         program_is_current "$1" "build/$1/program-built"
 }
