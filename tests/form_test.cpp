@@ -28,6 +28,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <set>
 #include <stdexcept>
 
@@ -155,7 +156,7 @@ TEST_F(FormTest, TextThatIsNoNumberBringsUpTheErrorBoxAndTheFormRunsOn) {
         click(start);
         QMessageBox* box = errorBox();
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->text(), "'abc' is not a valid integer value.");
+        EXPECT_EQ(box->text(), "'\u2068abc\u2069' is not a valid integer value.");
         EXPECT_EQ(box->parentWidget(), window());
         EXPECT_TRUE(box->isModal());
         dismissErrorBox();
@@ -173,10 +174,64 @@ TEST_F(FormTest, TextThatIsNoNumberBringsUpTheErrorBoxAndTheFormRunsOn) {
     EXPECT_EQ(shown(Form1->out1), "ok");
 }
 
+int errorBoxesUp() {
+    int boxes = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        boxes += qobject_cast<QMessageBox*>(w) != nullptr && w->isVisible();
+    return boxes;
+}
+
+// The box comes up once the failed press is over; the presses already queued behind it are
+// held until it is closed, as a modal box on the desktop takes them.
+TEST_F(FormTest, ADoubleClickOrQueuedEnterPressesGiveOneErrorBox) {
+    int presses = 0;
+    Form1->Button1->OnClick = [&](vcl::TObject* sender) {
+        ++presses;
+        Form1->Button1Click(sender);
+    };
+    const std::pair<const char*, std::function<void(QWidget*)>> bursts[] = {
+        {"double click",
+         [](QWidget* start) {
+             // Its second click comes before the box the first one brings up.
+             QTest::mouseClick(start, Qt::LeftButton);
+             QTest::mouseClick(start, Qt::LeftButton);
+         }},
+        {"queued Enter presses",
+         [](QWidget* start) {
+             start->setFocus();
+             for (int i = 0; i < 5; ++i)
+                 QTest::keyClick(start, Qt::Key_Return);
+         }},
+    };
+    for (const auto& [name, burst] : bursts) {
+        type(Form1->in1, "abc");
+        presses = 0;
+        burst(vcl::widgetOf(*Form1->Button1));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(presses, 1) << name;
+        EXPECT_EQ(errorBoxesUp(), 1) << name;
+        dismissErrorBox();
+        EXPECT_EQ(errorBoxesUp(), 0) << name;
+    }
+    // Once the box is closed, the form takes presses again.
+    type(Form1->in1, "30");
+    click(Form1->Button1);
+    EXPECT_EQ(shown(Form1->out1), "ok");
+}
+
+// U+202E in an entry turns what follows it around: inside the quote's isolates, it cannot
+// reach the rest of the message.
+TEST_F(FormTest, TheErrorBoxIsolatesTheQuotedEntry) {
+    type(Form1->in1, QString(QChar(0x202E)) + "04");
+    click(Form1->Button1);
+    ASSERT_NE(errorBox(), nullptr);
+    EXPECT_EQ(errorBox()->text(), "'\u2068\u202E04\u2069' is not a valid integer value.");
+}
+
 TEST_F(FormTest, EmptyEntriesBringUpTheErrorBox) {
     click(Form1->Button1);
     ASSERT_NE(errorBox(), nullptr);
-    EXPECT_EQ(errorBox()->text(), "'' is not a valid integer value.");
+    EXPECT_EQ(errorBox()->text(), "'\u2068\u2069' is not a valid integer value.");
 }
 
 TEST_F(FormTest, SpaceOrEnterOnAFocusedButtonPressesItOnce) {

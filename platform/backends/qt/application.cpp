@@ -106,6 +106,7 @@ bool TApplication::showBox(const std::string& text, bool wait) {
     if (!QApplication::instance()) {
         // Before Qt runs, the console is where the user looks.
         std::fprintf(stderr, "%s: %s\n", programIdentity.name, text.c_str());
+        ErrorBoxClosed();
         return true;
     }
     TForm* main = GetMainForm();
@@ -117,11 +118,13 @@ bool TApplication::showBox(const std::string& text, bool wait) {
     if (wait) {
         box->exec();
         delete box;
+        ErrorBoxClosed();
         return true;
     }
     // Modal, but without a loop of its own: the event that failed is already over.
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::ApplicationModal);
+    QObject::connect(box, &QObject::destroyed, [this] { ErrorBoxClosed(); });
     box->show();
     return true;
 }

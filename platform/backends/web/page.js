@@ -311,7 +311,10 @@ mergeInto(LibraryManager.library, {
     dialog.setAttribute('aria-describedby', message.id);
     dialog.append(heading, message, ok);
     // Closed, the dialog gives the focus back to where it was, as the desktop's box does.
-    dialog.addEventListener('close', function () { dialog.remove(); });
+    dialog.addEventListener('close', function () {
+      dialog.remove();
+      Module['_scatter_page_error_closed']();
+    });
     // As with the desktop's box, Enter presses OK wherever its focus is, and a click on the form
     // behind it leaves the focus in the box.
     dialog.addEventListener('keydown', function (event) {

@@ -39,7 +39,10 @@ bool TApplication::showBox(const std::string& text, bool) {
     TForm* main = GetMainForm();
     const HWND owner = main ? windowOf(*main) : nullptr;
     const std::wstring title = toUtf16(programIdentity.name);
-    return MessageBoxW(owner, toUtf16(text).c_str(), title.c_str(), MB_OK | MB_ICONERROR) != 0;
+    const bool shown =
+        MessageBoxW(owner, toUtf16(text).c_str(), title.c_str(), MB_OK | MB_ICONERROR) != 0;
+    ErrorBoxClosed();
+    return shown;
 }
 
 // The work that failed has unwound by now; the box comes up at once, before the next message.
