@@ -225,7 +225,8 @@ TEST_F(FormTest, TheErrorBoxIsolatesTheQuotedEntry) {
     type(Form1->in1, QString(QChar(0x202E)) + "04");
     click(Form1->Button1);
     ASSERT_NE(errorBox(), nullptr);
-    EXPECT_EQ(errorBox()->text(), "'\u2068\u202E04\u2069' is not a valid integer value.");
+    EXPECT_EQ(errorBox()->text().toStdString(),
+              "'\u2068\u202E04\u2069' is not a valid integer value.");
 }
 
 TEST_F(FormTest, EmptyEntriesBringUpTheErrorBox) {

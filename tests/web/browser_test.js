@@ -430,7 +430,7 @@ async function oneBoxAtATime(page) {
     await enter(page, 'in1', 'abc');
     await boxesMade(page);
     await burst();
-    await box.waitFor({timeout: 5000});
+    await box.first().waitFor({timeout: 5000});
     await page.waitForTimeout(200);
     const made = await boxesMade(page);
     check(made === 1, `${name} on START made ${made} error boxes`);
