@@ -22,7 +22,7 @@ trap 'rm -rf "$scratch"' EXIT
 windows_files=(LICENSE README.md scatter.exe)
 # The page, its JavaScript and wasm, the two faces with their licences, the README and the licence.
 web_files=(LICENSE README.md fonts/LICENSE-kai.txt fonts/LICENSE-sans.txt fonts/kai.woff2
-           fonts/sans.woff2 icon.png index.html page.css scatter.js scatter.wasm)
+           fonts/sans.woff2 icon.png index.html page.css scatter.js scatter.wasm start.js)
 # The program, its manual page, launcher entry, icons and metainfo, and Debian's two documents.
 deb_files=(/usr/bin/scatter "/usr/share/applications/$id.desktop" /usr/share/doc/scatter/changelog.gz
            /usr/share/doc/scatter/copyright /usr/share/man/man1/scatter.1.gz

@@ -12,7 +12,7 @@ size() { local raw gz; raw=$(cat "$@" | wc -c); gz=$(for f in "$@"; do gzip -9 -
 label=wasm size "$site/scatter.wasm"
 label=JS size "$site/scatter.js"
 label=fonts size "$site"/fonts/*.woff2
-label="page (HTML, CSS, icon)" size "$site/index.html" "$site/page.css" "$site/icon.png"
+label="page (HTML, CSS, start.js, icon)" size "$site/index.html" "$site/page.css" "$site/start.js" "$site/icon.png"
 label="licence texts" size "$site"/fonts/LICENSE-*.txt
 label="whole site" size $(find "$site" -type f | sort)
 NODE_PATH=build/web/npm/node_modules node tests/perf/web_measure.js "$site" "${1:-21}" 2>&1 |

@@ -56,7 +56,7 @@ async function pressCost(page, button, entry, count, times, prepare) {
 }
 
 async function main() {
-  const server = await serve([site, __dirname]);
+  const server = await serve([site, __dirname], 0, {withPolicy: false});
   const browser = await chromium.launch({
     executablePath: process.env.SCATTER_CHROMIUM || '/usr/bin/chromium',
     headless: true,

@@ -13,7 +13,7 @@ const fs = require('fs');
 const path = require('path');
 const {chromium} = require('playwright-core');
 const {scratchFolder} = require('./scratch.js');
-const {serve} = require('./server.js');
+const {serve, policy} = require('./server.js');
 
 const [site, shots] = process.argv.slice(2);
 const here = __dirname;
@@ -93,7 +93,8 @@ async function openPage(browser, server, options = {}, refuse = null, product = 
       await page.waitForFunction(() => window.scatterTest && window.scatterTest.firstFrame !== undefined,
                                  null, {timeout: 20000});
   } catch {
-    throw new Failure(`the program did not start within 20 s${refuse ? ` with ${refuse} refused` : ''}`);
+    const said = page.problems.length > 0 ? `; the console said:\n${page.problems.join('\n')}` : '';
+    throw new Failure(`the program did not start within 20 s${refuse ? ` with ${refuse} refused` : ''}${said}`);
   }
   return page;
 }
@@ -584,6 +585,87 @@ async function crispAtScaleTwo(browser, server) {
   return page;
 }
 
+// At every browser zoom (a device scale that need not be whole) each black pixel the field's
+// canvas holds still shows in the screenshot, in device pixels: smoothed where the scale is not
+// whole, but never dropped as a nearest-neighbour scale by 0.9 drops whole rows and columns.
+// A pixel shows where a device pixel it covers, give or take half of one, is darker than the
+// field's grey.
+async function wholeAtEveryZoom(browser, server) {
+  const lost = [];
+  for (const zoom of [0.5, 0.67, 0.8, 0.9, 1.1, 1.5, 2]) {
+    const page = await openPage(browser, server, {deviceScaleFactor: zoom});
+    await enter(page, 'in1', '40');
+    await page.click('#Button1');
+    const name = `web-zoom-${Math.round(zoom * 100)}`;
+    const small = readShot(await fieldShot(page, name));
+    const corner = await page.evaluate(() => {
+      const box = document.querySelector('.form .surface').getBoundingClientRect();
+      return [box.left, box.top];
+    });
+    const device = path.join(shots, `${name}-device.ppm`);
+    execFileSync('convert', [path.join(shots, `${name}.png`), '-depth', '8', `ppm:${device}`]);
+    const big = readShot(device);
+    const brightness = (x, y) => big.pixels[3 * (y * big.width + x)] + big.pixels[3 * (y * big.width + x) + 1] +
+                                 big.pixels[3 * (y * big.width + x) + 2];
+    const span = (at) => [Math.max(0, Math.floor(at * zoom - 0.5)), Math.ceil((at + 1) * zoom + 0.5)];
+    let black = 0;
+    let gone = 0;
+    let first = null;
+    for (let y = 0; y < small.height; ++y)
+      for (let x = 0; x < 680; ++x) {
+        const i = 3 * (y * small.width + x);
+        if (small.pixels[i] + small.pixels[i + 1] + small.pixels[i + 2] !== 0) continue;
+        ++black;
+        const [left, right] = span(corner[0] + x);
+        const [top, bottom] = span(corner[1] + y);
+        let darkest = 3 * 255;
+        for (let v = top; v < Math.min(bottom, big.height); ++v)
+          for (let u = left; u < Math.min(right, big.width); ++u) darkest = Math.min(darkest, brightness(u, v));
+        if (darkest < 3 * 200) continue;
+        if (gone++ === 0) first = [x, y];
+      }
+    if (gone > 0) lost.push(`at ${Math.round(zoom * 100)} %, ${gone} of the field's ${black} black pixels do not show, the first at ${first}`);
+    lost.push(...page.problems);
+    await page.context().close();
+  }
+  check(lost.length === 0, lost.join('; '));
+}
+
+// On a 390 x 844 touch screen the page keeps its size and scrolls: the first view shows the
+// field, taps reach every control, and the error box, long as an entry's text makes it, is wholly
+// in what the user sees.
+async function onAPhone(browser, server) {
+  const page = await openPage(browser, server, {viewport: {width: 390, height: 844}, isMobile: true, hasTouch: true});
+  await focusGoesTo(page, 'in1', 'the start on a phone');
+  const view = () => page.evaluate(() => ({left: visualViewport.pageLeft, top: visualViewport.pageTop,
+                                           width: visualViewport.width, height: visualViewport.height}));
+  const first = await view();
+  check(first.left === 0 && first.top === 0, `on a phone the first view is panned to ${first.left}, ${first.top}`);
+  await page.tap('#in1');
+  await page.keyboard.press('Control+A');
+  await page.keyboard.type('abc'.repeat(40));
+  await page.tap('#Button1');
+  const box = page.locator('dialog.error-box[open]');
+  await box.waitFor({timeout: 5000});
+  const shown = await view();
+  const placed = await box.evaluate((element) => {
+    const own = element.getBoundingClientRect();
+    return {left: own.left + scrollX, top: own.top + scrollY, right: own.right + scrollX, bottom: own.bottom + scrollY};
+  });
+  check(placed.left >= shown.left && placed.top >= shown.top && placed.right <= shown.left + shown.width &&
+        placed.bottom <= shown.top + shown.height,
+        `on a phone the box spans ${placed.left}..${placed.right} x ${placed.top}..${placed.bottom}, ` +
+        `the view ${shown.left}..${shown.left + shown.width} x ${shown.top}..${shown.top + shown.height}`);
+  await box.locator('button').tap();
+  await page.tap('#in1');
+  await page.keyboard.press('Control+A');
+  await page.keyboard.type('40');
+  await page.tap('#Button1');
+  check(await textOf(page, 'out1') === 'ok', `on a phone 40 gives "${await textOf(page, 'out1')}"`);
+  check(judge('first-field', await fieldShot(page, 'web-phone'), '40') === '0', 'on a phone 40 drew another field');
+  return page;
+}
+
 // A face that does not load leaves its text to the browser's fallback, and the program starts
 // and draws all the same; the page says on its console which face it went without.
 async function withoutTheKaiFace(browser, server) {
@@ -601,6 +683,41 @@ async function withoutTheKaiFace(browser, server) {
   return page;
 }
 
+// The page runs under its own policy, the same in its <meta> as in the server's header, which
+// forbids inline script (a violation is a console error, which fails the run), and says nothing
+// of opening it as a file.
+async function underItsPolicy(page) {
+  const meta = await page.evaluate(() =>
+    (document.querySelector('meta[http-equiv="Content-Security-Policy"]') || {}).content);
+  check(meta === policy, `the page's <meta> policy is ${meta}, not the server's ${policy}`);
+  const inline = await page.evaluate(() => [...document.scripts].filter((script) => !script.src).length);
+  check(inline === 0, `the page has ${inline} inline script${inline === 1 ? '' : 's'}`);
+  check(await page.isHidden('#serve-it'), 'served, the page says to serve its folder');
+}
+
+// Opened as a file, which the browser will not let fetch the wasm, the page says to serve the
+// folder and how. The console has its say about the refused fetches, which is not judged. (The
+// faces are refused too, and this browser has no other, so the line is shown but has no height.)
+async function openedAsAFile(browser) {
+  const context = await browser.newContext();
+  try {
+    const page = await context.newPage();
+    await page.goto(`file://${path.resolve(site, 'index.html')}`);
+    try {
+      await page.waitForFunction(() => {
+        const line = document.getElementById('serve-it');
+        return !line.hidden && getComputedStyle(line).display !== 'none';
+      }, null, {timeout: 10000});
+    } catch {
+      throw new Failure('opened as a file, the page does not say to serve its folder');
+    }
+    const said = await textOf(page, 'serve-it');
+    check(said.includes('python3 -m http.server'), `opened as a file, the page says only "${said}"`);
+  } finally {
+    await context.close();
+  }
+}
+
 async function main() {
   fs.rmSync(shots, {recursive: true, force: true});
   fs.mkdirSync(shots, {recursive: true});
@@ -609,9 +726,11 @@ async function main() {
   const pages = [];
   const steps = [];
   try {
+    steps.push('the start');
     const page = await openPage(browser, server);
     pages.push(page);
-    for (const [name, step] of [['layout, focus and tab order', startsAsLaidOut],
+    for (const [name, step] of [['the page\'s policy', underItsPolicy],
+                                ['layout, focus and tab order', startsAsLaidOut],
                                 ['accessible names', namesAsOnLinux],
                                 ['captions from the shipped faces', captionsFromShippedFaces],
                                 ['odd entries and the error box', oddEntriesAndTheBox],
@@ -631,8 +750,14 @@ async function main() {
     }
     steps.push('crisp at a device scale of 2');
     pages.push(await crispAtScaleTwo(browser, server));
+    steps.push('whole at every zoom from 50 to 200 %');
+    await wholeAtEveryZoom(browser, server);
+    steps.push('on a 390 x 844 touch screen');
+    pages.push(await onAPhone(browser, server));
     steps.push('without the Kai face');
     pages.push(await withoutTheKaiFace(browser, server));
+    steps.push('opened as a file');
+    await openedAsAFile(browser);
     steps.push('console and requests');
     for (const each of pages)
       check(each.problems.length === 0, each.problems.join('\n'));

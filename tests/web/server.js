@@ -17,35 +17,65 @@ const types = {
   '.png': 'image/png'
 };
 
+// What every response carries: the page's own policy (the same as its <meta>), and no guessing
+// of a file's type from its bytes.
+const policy = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; object-src 'none'; " +
+  "base-uri 'none'; form-action 'none'";
+const always = {'X-Content-Type-Options': 'nosniff', 'Cache-Control': 'no-store'};
+
+// The path a request names inside the site, or null if it names none: a target that is not an
+// absolute path, a bad percent-encoding, a NUL, or a step out of the folder.
+function sitePath(target) {
+  if (!target.startsWith('/') || target.startsWith('//')) return null;
+  let name;
+  try {
+    name = decodeURIComponent(target.replace(/[?#].*$/s, ''));
+  } catch {
+    return null;
+  }
+  if (name.includes('\0') || name.split('/').includes('..')) return null;
+  return name.endsWith('/') ? name + 'index.html' : name;
+}
+
+function answer(response, headers, status, type, data) {
+  response.writeHead(status, {...headers, 'Content-Type': type, 'Content-Length': data.length});
+  response.end(data);
+}
+
 // Serves the folders (the first that has a file wins) and resolves with the server, its
-// address (ending in /) and the paths asked for.
-function serve(folders, port = 0) {
+// address (ending in /) and the paths asked for. A request it cannot make sense of gets a 400,
+// and the server goes on. Without the policy, for the start-up measurement's yardstick (a page
+// of inline script and styles), the page still has its own in its <meta>.
+function serve(folders, port = 0, {withPolicy = true} = {}) {
+  const headers = withPolicy ? {'Content-Security-Policy': policy, ...always} : always;
   const roots = [].concat(folders).map((folder) => path.resolve(folder));
   const requested = [];
   const server = http.createServer((request, response) => {
-    const url = new URL(request.url, 'http://127.0.0.1');
-    let name = decodeURIComponent(url.pathname);
-    if (name.endsWith('/')) name += 'index.html';
-    requested.push(name);
-    for (const root of roots) {
-      const file = path.join(root, path.normalize(name));
-      if (!file.startsWith(root + path.sep)) break;
-      let data;
-      try {
-        data = fs.readFileSync(file);
-      } catch {
-        continue;
+    try {
+      const name = sitePath(request.url);
+      if (name === null) return answer(response, headers, 400, 'text/plain', 'bad request\n');
+      requested.push(name);
+      for (const root of roots) {
+        let data;
+        try {
+          data = fs.readFileSync(path.join(root, name));
+        } catch {
+          continue;
+        }
+        return answer(response, headers, 200, types[path.extname(name)] || 'application/octet-stream', data);
       }
-      response.writeHead(200, {
-        'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-        'Content-Length': data.length,
-        'Cache-Control': 'no-store'
-      });
-      response.end(data);
-      return;
+      answer(response, headers, 404, 'text/plain', 'not found\n');
+    } catch (error) {
+      console.error(`server.js: ${request.url}: ${error.message}`);
+      if (!response.headersSent) answer(response, headers, 500, 'text/plain', 'server error\n');
+      else response.destroy();
     }
-    response.writeHead(404, {'Content-Type': 'text/plain'});
-    response.end('not found\n');
+  });
+  // A request line or header node cannot parse never reaches the handler.
+  server.on('clientError', (error, socket) => {
+    if (!socket.writable) return socket.destroy();
+    const lines = Object.entries(headers).map(([key, value]) => `${key}: ${value}\r\n`).join('');
+    socket.end(`HTTP/1.1 400 Bad Request\r\n${lines}Content-Length: 0\r\nConnection: close\r\n\r\n`);
   });
   return new Promise((resolve, reject) => {
     server.on('error', reject);
@@ -56,15 +86,21 @@ function serve(folders, port = 0) {
   });
 }
 
-module.exports = {serve};
+module.exports = {serve, policy};
 
 if (require.main === module) {
-  const [folder, port] = process.argv.slice(2);
-  if (!folder) {
-    console.error('usage: server.js FOLDER [PORT]');
+  const [folder, port = '0'] = process.argv.slice(2);
+  if (!folder || !/^\d{1,5}$/.test(port) || Number(port) > 65535) {
+    console.error(folder ? `server.js: ${port} is no port: give a number from 0 to 65535 (0 picks a free one)`
+                         : 'usage: server.js FOLDER [PORT]');
     process.exit(2);
   }
-  serve(folder, Number(port || 0)).then(({address}) => {
+  serve(folder, Number(port)).then(({address}) => {
     console.log(`Serving ${folder} at ${address} (Ctrl+C stops it)`);
+  }, (error) => {
+    console.error(error.code === 'EADDRINUSE' ? `server.js: port ${port} is taken: give another, or 0 for a free one`
+                  : error.code === 'EACCES' ? `server.js: port ${port} is not yours to take: give one above 1023`
+                  : `server.js: cannot serve on port ${port}: ${error.message}`);
+    process.exit(1);
   });
 }

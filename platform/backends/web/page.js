@@ -227,7 +227,9 @@ mergeInto(LibraryManager.library, {
 
   scatter_page_focus__deps: ['$scatterPage'],
   scatter_page_focus: function (id) {
-    scatterPage.elements[id].focus();
+    // Without preventScroll the first focus, in the control column, would scroll a narrow
+    // screen's first view past the field.
+    scatterPage.elements[id].focus({preventScroll: true});
   },
 
   // Puts image data the rasterizer made of a part of the surface (red, green, blue and alpha a
