@@ -408,28 +408,28 @@ TEST_F(FormTest, AfterTheErrorBoxTheFocusIsBackOnTheButtonThatWasPressed) {
         shownBox = {};
         SetTimer(nullptr, 0, 50, closeErrorBox);
         press(row.start);
-        ASSERT_EQ(shownBox.text, L"'\u2068abc\u2069' is not a valid integer value.");
+        ASSERT_EQ(shownBox.text, L"'abc' is not a valid integer value.");
         EXPECT_EQ(GetFocus(), vcl::windowOf(*row.start))
             << "the focus is not back on the START that was pressed, but on the window of class "
             << (GetFocus() ? vcl::toUtf8(classOf(GetFocus())) : "none");
     }
 }
 
-// U+202E in an entry turns what follows it around: inside the quote's isolates, it cannot
-// reach the rest of the message.
+// U+202E in an entry turns what follows it around: the box turns the entry alone, and is given
+// no mark (Wine draws the isolates as missing glyphs, and the other marks out of place).
 TEST_F(FormTest, TheErrorBoxIsolatesTheQuotedEntry) {
     SetWindowTextW(vcl::windowOf(*Form1->in1), L"\u202E04");
     shownBox = {};
     SetTimer(nullptr, 0, 50, closeErrorBox);
     press(Form1->Button1);
-    EXPECT_EQ(shownBox.text, L"'\u2068\u202E04\u2069' is not a valid integer value.");
+    EXPECT_EQ(shownBox.text, L"'40' is not a valid integer value.");
 }
 
 TEST_F(FormTest, AnErrorEscapingAPressIsShownOverTheFormAndTheProgramRunsOn) {
     const std::string longMessage(3000, 'x');
     const Escaping cases[] = {
         {"not a number", [] { Form1->Button1Click(Form1->Button1); },
-         L"'\u2068abc\u2069' is not a valid integer value."},
+         L"'abc' is not a valid integer value."},
         {"out of memory", [] { throw std::bad_alloc(); }, vcl::toUtf16(std::bad_alloc().what())},
         {"anything", [] { throw 42; }, L"An unexpected error occurred."},
         {"long", [&] { throw vcl::Exception(longMessage); }, std::wstring(2000, L'x') + L"…"},

@@ -34,13 +34,15 @@ void TApplication::endEventLoop() {
 
 void TApplication::disconnect() {}
 
-// The system's message box always waits for OK, holding the form it belongs to.
+// The system's message box always waits for OK, holding the form it belongs to. It is given
+// no isolates, which Wine cannot draw.
 bool TApplication::showBox(const std::string& text, bool) {
     TForm* main = GetMainForm();
     const HWND owner = main ? windowOf(*main) : nullptr;
     const std::wstring title = toUtf16(programIdentity.name);
+    const std::wstring shownText = isolatesResolved(toUtf16(text));
     const bool shown =
-        MessageBoxW(owner, toUtf16(text).c_str(), title.c_str(), MB_OK | MB_ICONERROR) != 0;
+        MessageBoxW(owner, shownText.c_str(), title.c_str(), MB_OK | MB_ICONERROR) != 0;
     ErrorBoxClosed();
     return shown;
 }
