@@ -373,6 +373,7 @@ async function oddEntriesAndTheBox(page) {
 
 // The keyboard alone, as in the x11 test: START 40, five points, RUN.
 async function keyboardRun(page) {
+  await axeFindsNothing(page, 'on the first view');
   await page.keyboard.type('40');
   await keys(page, 'Tab', 'Space');
   check(await textOf(page, 'out1') === 'ok', `40 gives "${await textOf(page, 'out1')}"`);
@@ -397,6 +398,24 @@ async function keyboardRun(page) {
   await keys(page, 'Tab', 'Tab', 'Enter');
   const joined = await fieldShot(page, 'web-joined');
   check(judge('lines', joined) === '5', 'RUN did not join the 5 points');
+  await axeFindsNothing(page, 'after START 40, five points and RUN');
+}
+
+// axe-core's rules of every impact, run on the page as it stands: none may be broken. Its
+// script is given to the page through the browser's debugger, which the page's policy (no
+// inline script) does not stop, and so the console sees no refusal.
+const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+async function axeFindsNothing(page, state) {
+  if (!await page.evaluate(() => 'axe' in window)) await page.evaluate(axeSource);
+  const found = await page.evaluate(async () => {
+    const {violations} = await window.axe.run(document, {resultTypes: ['violations']});
+    return violations.map((v) => `${v.id} (${v.impact}) at ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+  });
+  check(found.length === 0, `axe-core finds, ${state}: ${found.join('; ')}`);
+  // axe-core lets a page without one pass when it takes something as large as the form for a
+  // modal box: the page's one top heading is counted here.
+  const headings = await page.getByRole('heading', {level: 1}).allTextContents();
+  check(headings.length === 1, `${state}, the page has ${headings.length} top headings, not one: ${headings.join(', ')}`);
 }
 
 // How many error boxes the page has made since the last call.
@@ -488,6 +507,7 @@ async function restOfThePresses(page) {
   const message = await box.locator('.message').textContent();
   check(message === "'\u2068abc\u2069' is not a valid integer value.", `the box says "${message}"`);
   check(await box.locator('.title').textContent() === 'scatter', 'the box is not titled scatter');
+  await axeFindsNothing(page, 'with the error box up');
   // The box holds the form: END and START do nothing while it is up.
   const start = await page.locator('#Button1').boundingBox();
   const end = await page.locator('#Button2').boundingBox();
@@ -545,6 +565,7 @@ async function endEndsTheProgram(page) {
   check(ids.length === 4, `the form had ${ids.length} buttons`);
   await focusGoesTo(page, 'start-again', 'END');
   await accessibleAs(page, '#start-again', 'button', 'Start it again');
+  await axeFindsNothing(page, 'after END');
   await keys(page, 'Enter');
   await page.waitForFunction(() => document.querySelector('.form:not([hidden])'), null, {timeout: 20000});
   await focusGoesTo(page, 'in1', 'the program started again');

@@ -339,6 +339,9 @@ mergeInto(LibraryManager.library, {
   scatter_page_end: function (form) {
     var element = scatterPage.elements[form];
     if (element) element.remove();
+    // The form's heading goes with it; the page's own says the program has ended.
+    var heading = document.getElementById('form-heading');
+    if (heading) heading.hidden = true;
     var ended = document.getElementById('ended');
     if (ended) {
       ended.hidden = false;
