@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QRawFont>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -156,7 +158,7 @@ TEST_F(FormTest, TextThatIsNoNumberBringsUpTheErrorBoxAndTheFormRunsOn) {
         click(start);
         QMessageBox* box = errorBox();
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->text(), "'\u2068abc\u2069' is not a valid integer value.");
+        EXPECT_EQ(box->text(), "\u200E'\u2068abc\u2069' is not a valid integer value.");
         EXPECT_EQ(box->parentWidget(), window());
         EXPECT_TRUE(box->isModal());
         dismissErrorBox();
@@ -226,13 +228,31 @@ TEST_F(FormTest, TheErrorBoxIsolatesTheQuotedEntry) {
     click(Form1->Button1);
     ASSERT_NE(errorBox(), nullptr);
     EXPECT_EQ(errorBox()->text().toStdString(),
-              "'\u2068\u202E04\u2069' is not a valid integer value.");
+              "\u200E'\u2068\u202E04\u2069' is not a valid integer value.");
+}
+
+// Qt takes the direction of a plain text from its first strong character: a right-to-left
+// word in the quote must not turn the whole message around, as the isolates alone let it.
+TEST_F(FormTest, TheErrorBoxReadsLeftToRightWhateverTheEntry) {
+    for (const char* entry : {"\u05E9\u05DC\u05D5\u05DD", "\u0633\u0644\u0627\u0645 abc"}) {
+        type(Form1->in1, QString::fromUtf8(entry));
+        click(Form1->Button1);
+        ASSERT_NE(errorBox(), nullptr) << entry;
+        const auto* label = errorBox()->findChild<QLabel*>("qt_msgbox_label");
+        ASSERT_NE(label, nullptr);
+        // The box's label is selectable, and so laid out as a document is.
+        QTextDocument document;
+        document.setPlainText(label->text());
+        EXPECT_EQ(document.firstBlock().textDirection(), Qt::LeftToRight)
+            << "the box reads right to left for " << entry;
+        dismissErrorBox();
+    }
 }
 
 TEST_F(FormTest, EmptyEntriesBringUpTheErrorBox) {
     click(Form1->Button1);
     ASSERT_NE(errorBox(), nullptr);
-    EXPECT_EQ(errorBox()->text(), "'\u2068\u2069' is not a valid integer value.");
+    EXPECT_EQ(errorBox()->text(), "\u200E'\u2068\u2069' is not a valid integer value.");
 }
 
 TEST_F(FormTest, SpaceOrEnterOnAFocusedButtonPressesItOnce) {
@@ -596,7 +616,7 @@ TEST_F(FormTest, AnyExceptionFromAHandlerIsShownAndTheProgramRunsOn) {
         Form1->Button4->OnClick = [&](vcl::TObject*) { t.raise(); };
         click(Form1->Button4);
         ASSERT_NE(errorBox(), nullptr) << t.name;
-        EXPECT_EQ(errorBox()->text(), t.shown);
+        EXPECT_EQ(errorBox()->text(), leftToRight + t.shown);
         dismissErrorBox();
     }
     type(Form1->in1, "30");
@@ -619,7 +639,7 @@ TEST_F(FormTest, AnExceptionAtStartUpIsShownInTheSameWords) {
         } catch (...) {
             vcl::Application->ShowCurrentException();
         }
-        EXPECT_EQ(seen, t.shown) << t.name;
+        EXPECT_EQ(seen, leftToRight + t.shown) << t.name;
     }
 }
 

@@ -111,8 +111,11 @@ bool TApplication::showBox(const std::string& text, bool wait) {
     }
     TForm* main = GetMainForm();
     QWidget* parent = main ? windowOf(*main) : nullptr;
+    // The box's label is laid out as a document, whose direction Qt takes from the first strong
+    // character, not passing over the isolates a quoted entry stands in: a left-to-right mark
+    // first keeps a right-to-left entry from turning the whole message around.
     auto* box = new QMessageBox(QMessageBox::Critical, toQString(programIdentity.name),
-                                toQString(text), QMessageBox::Ok, parent);
+                                QChar(0x200E) + toQString(text), QMessageBox::Ok, parent);
     box->setTextFormat(Qt::PlainText);
     box->setObjectName("errorBox");
     if (wait) {
