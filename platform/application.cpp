@@ -11,12 +11,28 @@ namespace {
 
 TApplication theApplication;
 
+// The message as the box shows it: the text it quotes between First Strong Isolate and Pop
+// Directional Isolate, so that the user's text takes its own direction without turning the
+// rest of the message around. Message() itself stays as the program words it.
+std::string shownMessage(const Exception& error) {
+    const std::string& message = error.Message();
+    const std::optional<QuotedPart> quoted = error.Quoted();
+    if (!quoted || quoted->begin + quoted->length > message.size())
+        return message;
+    std::string shown = message.substr(0, quoted->begin);
+    shown += "\u2068";
+    shown += message.substr(quoted->begin, quoted->length);
+    shown += "\u2069";
+    shown += message.substr(quoted->begin + quoted->length);
+    return shown;
+}
+
 // What the user is told of the exception being handled.
 std::string currentExceptionMessage() {
     try {
         throw;
     } catch (const Exception& error) {
-        return error.Message();
+        return shownMessage(error);
     } catch (const std::exception& error) {
         return error.what();
     } catch (...) {
@@ -44,7 +60,8 @@ std::string usage(const SystemOptions& system) {
     return text + "The manual page, " + name + "(1), says more.\n";
 }
 
-// What an error box says: the message, cut short when it is long.
+// What an error box says: the message, cut short when it is long. A quoted text is cut to a
+// few dozen characters near the message's start, so its isolates are never cut off.
 std::string boxText(const std::string& message) {
     // A message box is no place for a megabyte of text.
     constexpr std::size_t longest = 2000; // characters
@@ -86,6 +103,7 @@ std::optional<int> TApplication::TakeCommandLine(int& argc, char** argv) {
 void TApplication::adoptForm(std::unique_ptr<TForm> form) {
     form->OnClosed = [this](TForm& closed) { FormClosed(closed); };
     form->dispatcher = [this](const std::function<void()>& work) { Dispatch(work); };
+    form->holdsPresses = [this] { return HoldsPresses(); };
     forms_.push_back(std::move(form));
 }
 
@@ -114,16 +132,25 @@ void TApplication::FormClosed(TForm& form) {
 }
 
 void TApplication::showError(const std::string& message, bool wait) noexcept {
+    errorShowing_ = true;
     try {
         if (showBox(boxText(message), wait))
             return;
     } catch (...) {
     }
+    ErrorBoxClosed();
     sayAnErrorCouldNotBeShown();
 }
 
 void TApplication::ShowException(const Exception& error) noexcept {
-    showError(error.Message(), true);
+    std::string message;
+    try {
+        message = shownMessage(error);
+    } catch (...) {
+        sayAnErrorCouldNotBeShown();
+        return;
+    }
+    showError(message, true);
 }
 
 void TApplication::ShowCurrentException() noexcept {
@@ -142,10 +169,14 @@ void TApplication::Dispatch(const std::function<void()>& work) noexcept {
         try {
             work();
         } catch (...) {
+            // Held from now: the presses already queued behind this one must not bring up a
+            // box of their own before this one's is up.
+            errorShowing_ = true;
             showErrorLater(currentExceptionMessage());
         }
     } catch (...) {
         // Not even the message could be kept; the program still goes on.
+        ErrorBoxClosed();
         sayAnErrorCouldNotBeShown();
     }
 }

@@ -63,6 +63,11 @@ class TApplication {
     // over; it never reaches the event loop.
     void Dispatch(const std::function<void()>& work) noexcept;
     void FormClosed(TForm& form);
+    // True from the moment an error is to be shown until its box is closed: the forms take no
+    // presses meanwhile, so a double click or keys queued behind a failing press give one box.
+    [[nodiscard]] bool HoldsPresses() const { return errorShowing_; }
+    // The backend calls it once an error box it put up has been closed.
+    void ErrorBoxClosed() noexcept { errorShowing_ = false; }
     [[nodiscard]] TForm* GetMainForm() const;
     // Destroys every form; the next form created becomes the main form.
     void ReleaseForms();
@@ -82,12 +87,14 @@ class TApplication {
     void disconnect();
     // Puts up a message box over the main form, if any: with `wait` it returns once the user
     // has pressed OK, without it at once, leaving the box up and modal. False when the box
-    // could not be put up. Backend.
+    // could not be put up. Either way, once the box is closed, the backend calls
+    // ErrorBoxClosed. Backend.
     [[nodiscard]] bool showBox(const std::string& text, bool wait);
     // Shows an error that escaped the work of an event, once that work is over. Backend.
     void showErrorLater(const std::string& message);
 
     std::vector<std::unique_ptr<TForm>> forms_;
+    bool errorShowing_ = false;
     int* argc_ = nullptr;
     char** argv_ = nullptr;
 };

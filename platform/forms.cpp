@@ -31,6 +31,12 @@ void TForm::FocusLeaving(TWidgetControl* focused) {
         focusOnReturn_ = focused;
 }
 
+void TForm::Press(const std::function<void()>& work) {
+    if (holdsPresses && holdsPresses())
+        return;
+    Dispatch(work);
+}
+
 void TForm::Dispatch(const std::function<void()>& work) {
     if (dispatcher) {
         dispatcher(work);

@@ -80,6 +80,12 @@ class TForm : public TControl {
     // Without one, an escaping error is only written to the console.
     Dispatcher dispatcher;
     void Dispatch(const std::function<void()>& work);
+    // Set by whoever owns the form: true while the form is to take no presses (an error box is
+    // up, or about to come up).
+    std::function<bool()> holdsPresses;
+    // Runs the work of a press of one of the form's controls, unless the form holds presses:
+    // then the press is dropped, as a modal box on the desktop takes it.
+    void Press(const std::function<void()>& work);
 
     // The window system's side of the form; only the backend knows what it is.
     struct Impl;

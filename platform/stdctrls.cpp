@@ -61,7 +61,7 @@ void TLabel::adjustBounds() {
 }
 
 void TButton::Click() {
-    owner_.Dispatch([this] {
+    owner_.Press([this] {
         if (OnClick)
             OnClick(this);
     });

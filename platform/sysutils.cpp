@@ -84,7 +84,8 @@ int StrToInt(std::string_view text) {
         if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())
             return static_cast<int>(value);
     }
-    throw EConvertError(quoted(text) + " is not a valid integer value.");
+    const std::string quote = quoted(text);
+    throw EConvertError(quote + " is not a valid integer value.", QuotedPart{1, quote.size() - 2});
 }
 
 } // namespace vcl

@@ -1,20 +1,33 @@
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace vcl {
 
+// Where a message holds a text it quotes (the user's own), in bytes: the error box shows that
+// part apart from the message's direction, so that a right-to-left mark in the user's text
+// cannot turn the rest of the message around.
+struct QuotedPart {
+    std::size_t begin = 0;
+    std::size_t length = 0;
+};
+
 // The family of errors the program reports to its user. The message is UTF-8.
 class Exception : public std::exception {
   public:
-    explicit Exception(std::string message) : message_(std::move(message)) {}
+    explicit Exception(std::string message, std::optional<QuotedPart> quoted = std::nullopt)
+        : message_(std::move(message)), quoted_(quoted) {}
     [[nodiscard]] const std::string& Message() const { return message_; }
+    // Where the message quotes a text, if it does.
+    [[nodiscard]] const std::optional<QuotedPart>& Quoted() const { return quoted_; }
     [[nodiscard]] const char* what() const noexcept override { return message_.c_str(); }
 
   private:
     std::string message_;
+    std::optional<QuotedPart> quoted_;
 };
 
 // A text that does not convert.

@@ -41,6 +41,9 @@ inline QString shown(vcl::TLabel* label) {
     return static_cast<QLabel*>(vcl::widgetOf(*label))->text();
 }
 
+// The mark the box's text starts with, so that it reads left to right whatever it quotes.
+inline const QChar leftToRight(0x200E);
+
 inline QMessageBox* errorBox() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())

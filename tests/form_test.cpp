@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QRawFont>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -28,6 +30,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <set>
 #include <stdexcept>
 
@@ -155,7 +158,7 @@ TEST_F(FormTest, TextThatIsNoNumberBringsUpTheErrorBoxAndTheFormRunsOn) {
         click(start);
         QMessageBox* box = errorBox();
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->text(), "'abc' is not a valid integer value.");
+        EXPECT_EQ(box->text(), "\u200E'\u2068abc\u2069' is not a valid integer value.");
         EXPECT_EQ(box->parentWidget(), window());
         EXPECT_TRUE(box->isModal());
         dismissErrorBox();
@@ -173,10 +176,83 @@ TEST_F(FormTest, TextThatIsNoNumberBringsUpTheErrorBoxAndTheFormRunsOn) {
     EXPECT_EQ(shown(Form1->out1), "ok");
 }
 
+int errorBoxesUp() {
+    int boxes = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        boxes += qobject_cast<QMessageBox*>(w) != nullptr && w->isVisible();
+    return boxes;
+}
+
+// The box comes up once the failed press is over; the presses already queued behind it are
+// held until it is closed, as a modal box on the desktop takes them.
+TEST_F(FormTest, ADoubleClickOrQueuedEnterPressesGiveOneErrorBox) {
+    int presses = 0;
+    Form1->Button1->OnClick = [&](vcl::TObject* sender) {
+        ++presses;
+        Form1->Button1Click(sender);
+    };
+    const std::pair<const char*, std::function<void(QWidget*)>> bursts[] = {
+        {"double click",
+         [](QWidget* start) {
+             // Its second click comes before the box the first one brings up.
+             QTest::mouseClick(start, Qt::LeftButton);
+             QTest::mouseClick(start, Qt::LeftButton);
+         }},
+        {"queued Enter presses",
+         [](QWidget* start) {
+             start->setFocus();
+             for (int i = 0; i < 5; ++i)
+                 QTest::keyClick(start, Qt::Key_Return);
+         }},
+    };
+    for (const auto& [name, burst] : bursts) {
+        type(Form1->in1, "abc");
+        presses = 0;
+        burst(vcl::widgetOf(*Form1->Button1));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(presses, 1) << name;
+        EXPECT_EQ(errorBoxesUp(), 1) << name;
+        dismissErrorBox();
+        EXPECT_EQ(errorBoxesUp(), 0) << name;
+    }
+    // Once the box is closed, the form takes presses again.
+    type(Form1->in1, "30");
+    click(Form1->Button1);
+    EXPECT_EQ(shown(Form1->out1), "ok");
+}
+
+// U+202E in an entry turns what follows it around: inside the quote's isolates, it cannot
+// reach the rest of the message.
+TEST_F(FormTest, TheErrorBoxIsolatesTheQuotedEntry) {
+    type(Form1->in1, QString(QChar(0x202E)) + "04");
+    click(Form1->Button1);
+    ASSERT_NE(errorBox(), nullptr);
+    EXPECT_EQ(errorBox()->text().toStdString(),
+              "\u200E'\u2068\u202E04\u2069' is not a valid integer value.");
+}
+
+// Qt takes the direction of a plain text from its first strong character: a right-to-left
+// word in the quote must not turn the whole message around, as the isolates alone let it.
+TEST_F(FormTest, TheErrorBoxReadsLeftToRightWhateverTheEntry) {
+    for (const char* entry : {"\u05E9\u05DC\u05D5\u05DD", "\u0633\u0644\u0627\u0645 abc"}) {
+        type(Form1->in1, QString::fromUtf8(entry));
+        click(Form1->Button1);
+        ASSERT_NE(errorBox(), nullptr) << entry;
+        const auto* label = errorBox()->findChild<QLabel*>("qt_msgbox_label");
+        ASSERT_NE(label, nullptr);
+        // The box's label is selectable, and so laid out as a document is.
+        QTextDocument document;
+        document.setPlainText(label->text());
+        EXPECT_EQ(document.firstBlock().textDirection(), Qt::LeftToRight)
+            << "the box reads right to left for " << entry;
+        dismissErrorBox();
+    }
+}
+
 TEST_F(FormTest, EmptyEntriesBringUpTheErrorBox) {
     click(Form1->Button1);
     ASSERT_NE(errorBox(), nullptr);
-    EXPECT_EQ(errorBox()->text(), "'' is not a valid integer value.");
+    EXPECT_EQ(errorBox()->text(), "\u200E'\u2068\u2069' is not a valid integer value.");
 }
 
 TEST_F(FormTest, SpaceOrEnterOnAFocusedButtonPressesItOnce) {
@@ -540,7 +616,7 @@ TEST_F(FormTest, AnyExceptionFromAHandlerIsShownAndTheProgramRunsOn) {
         Form1->Button4->OnClick = [&](vcl::TObject*) { t.raise(); };
         click(Form1->Button4);
         ASSERT_NE(errorBox(), nullptr) << t.name;
-        EXPECT_EQ(errorBox()->text(), t.shown);
+        EXPECT_EQ(errorBox()->text(), leftToRight + t.shown);
         dismissErrorBox();
     }
     type(Form1->in1, "30");
@@ -563,7 +639,7 @@ TEST_F(FormTest, AnExceptionAtStartUpIsShownInTheSameWords) {
         } catch (...) {
             vcl::Application->ShowCurrentException();
         }
-        EXPECT_EQ(seen, t.shown) << t.name;
+        EXPECT_EQ(seen, leftToRight + t.shown) << t.name;
     }
 }
 

@@ -72,7 +72,8 @@ class HostileEntry : public FormTest, public ::testing::WithParamInterface<Entry
         const QString suffix = "' is not a valid integer value.";
         EXPECT_TRUE(box->text().endsWith(suffix)) << box->text().toStdString();
         if (text.size() <= 64)
-            EXPECT_EQ(box->text(), "'" + text + suffix);
+            EXPECT_EQ(box->text(),
+                      leftToRight + QString("'") + QChar(0x2068) + text + QChar(0x2069) + suffix);
         else
             EXPECT_LT(box->text().size(), 120);
         dismissErrorBox();

@@ -102,6 +102,10 @@ TEST(StrToInt, MessageQuotesAtMostSixtyFourCharactersOfTheText) {
             FAIL() << "no exception";
         } catch (const vcl::Exception& e) {
             EXPECT_EQ(e.Message(), quoted + suffix);
+            // The part the box isolates is what lies between the quotes, cut short or not.
+            ASSERT_TRUE(e.Quoted());
+            EXPECT_EQ(e.Message().substr(e.Quoted()->begin, e.Quoted()->length),
+                      quoted.substr(1, quoted.size() - 2));
         }
     }
 }

@@ -354,7 +354,7 @@ async function oddEntriesAndTheBox(page) {
     await page.click(`#${startFor[entry]}`);
     await box.waitFor({timeout: 5000});
     await focusGoesTo(page, 'box OK', `the box for ${shown} opened`);
-    const message = `'${text}' is not a valid integer value.`;
+    const message = `'\u2068${text}\u2069' is not a valid integer value.`;
     const said = await box.locator('.message').textContent();
     check(said === message, `for ${shown} the box says ${JSON.stringify(said)}`);
     const parts = await box.locator('*').count();
@@ -380,6 +380,7 @@ async function oddEntriesAndTheBox(page) {
 
 // The keyboard alone, as in the x11 test: START 40, five points, RUN.
 async function keyboardRun(page) {
+  await axeFindsNothing(page, 'on the first view');
   await page.keyboard.type('40');
   const before = await page.evaluate(() => window.scatterTest.blits);
   await keys(page, 'Tab', 'Space');
@@ -410,6 +411,92 @@ async function keyboardRun(page) {
   await keys(page, 'Tab', 'Tab', 'Enter');
   const joined = await fieldShot(page, 'web-joined');
   check(judge('lines', joined) === '5', 'RUN did not join the 5 points');
+  await axeFindsNothing(page, 'after START 40, five points and RUN');
+}
+
+// axe-core's rules of every impact, run on the page as it stands: none may be broken. Its
+// script is given to the page through the browser's debugger, which the page's policy (no
+// inline script) does not stop, and so the console sees no refusal.
+const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+async function axeFindsNothing(page, state) {
+  if (!await page.evaluate(() => 'axe' in window)) await page.evaluate(axeSource);
+  const found = await page.evaluate(async () => {
+    const {violations} = await window.axe.run(document, {resultTypes: ['violations']});
+    return violations.map((v) => `${v.id} (${v.impact}) at ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+  });
+  check(found.length === 0, `axe-core finds, ${state}: ${found.join('; ')}`);
+  // axe-core lets a page without one pass when it takes something as large as the form for a
+  // modal box: the page's one top heading is counted here.
+  const headings = await page.getByRole('heading', {level: 1}).allTextContents();
+  check(headings.length === 1, `${state}, the page has ${headings.length} top headings, not one: ${headings.join(', ')}`);
+}
+
+// How many error boxes the page has made since the last call.
+async function boxesMade(page) {
+  return page.evaluate(() => {
+    if (window.boxWatch === undefined) {
+      window.boxWatch = 0;
+      new MutationObserver((changes) => {
+        for (const change of changes)
+          for (const node of change.addedNodes)
+            if (node.matches && node.matches('dialog.error-box')) ++window.boxWatch;
+      }).observe(document.body, {childList: true});
+    }
+    const made = window.boxWatch;
+    window.boxWatch = 0;
+    return made;
+  });
+}
+
+// A double click on START, or Enter pressed on it again and again before the page has shown
+// the first press's box, gives one box: the presses behind the failing one are held.
+async function oneBoxAtATime(page) {
+  const box = page.locator('dialog.error-box[open]');
+  const bursts = [
+    ['a double click', () => page.dblclick('#Button1')],
+    ['five queued Enter presses', async () => {
+      await page.focus('#Button1');
+      await Promise.all(Array.from({length: 5}, () => page.keyboard.press('Enter')));
+    }]
+  ];
+  for (const [name, burst] of bursts) {
+    await enter(page, 'in1', 'abc');
+    await boxesMade(page);
+    await burst();
+    await box.first().waitFor({timeout: 5000});
+    await page.waitForTimeout(200);
+    const made = await boxesMade(page);
+    check(made === 1, `${name} on START made ${made} error boxes`);
+    await box.locator('button').click();
+    await box.waitFor({state: 'detached', timeout: 2000});
+  }
+}
+
+// An entry of U+202E and 04 shows 40; in the box, the quoted text is isolated, so the rest of
+// the message still reads left to right.
+async function quotedTextIsolated(page) {
+  await enter(page, 'in1', '\u202e04');
+  await page.click('#Button1');
+  const box = page.locator('dialog.error-box[open]');
+  await box.waitFor({timeout: 5000});
+  const said = await box.locator('.message').textContent();
+  check(said === "'\u2068\u202e04\u2069' is not a valid integer value.", `the box says ${JSON.stringify(said)}`);
+  // Where each of the quote marks and the "is" after them is drawn.
+  const [open, close, is] = await box.locator('.message').evaluate((message) => {
+    const text = message.firstChild;
+    const at = (offset) => {
+      const range = document.createRange();
+      range.setStart(text, offset);
+      range.setEnd(text, offset + 1);
+      return range.getBoundingClientRect();
+    };
+    const value = text.data;
+    return [0, value.indexOf("'", 1), value.indexOf(' is') + 1].map(at).map((r) => [r.left, r.right]);
+  });
+  check(open[1] <= close[0] && close[1] <= is[0],
+        `the message is not drawn in its order: quotes at ${open} and ${close}, "is" at ${is}`);
+  await box.locator('button').click();
+  await box.waitFor({state: 'detached', timeout: 2000});
 }
 
 // 29, then a count that is no number with the box holding the form, then 30 and RUN: the
@@ -431,8 +518,9 @@ async function restOfThePresses(page) {
   const box = page.locator('dialog.error-box[open]');
   await box.waitFor({timeout: 5000});
   const message = await box.locator('.message').textContent();
-  check(message === "'abc' is not a valid integer value.", `the box says "${message}"`);
+  check(message === "'\u2068abc\u2069' is not a valid integer value.", `the box says "${message}"`);
   check(await box.locator('.title').textContent() === 'scatter', 'the box is not titled scatter');
+  await axeFindsNothing(page, 'with the error box up');
   // The box holds the form: END and START do nothing while it is up.
   const start = await page.locator('#Button1').boundingBox();
   const end = await page.locator('#Button2').boundingBox();
@@ -490,6 +578,7 @@ async function endEndsTheProgram(page) {
   check(ids.length === 4, `the form had ${ids.length} buttons`);
   await focusGoesTo(page, 'start-again', 'END');
   await accessibleAs(page, '#start-again', 'button', 'Start it again');
+  await axeFindsNothing(page, 'after END');
   await keys(page, 'Enter');
   await page.waitForFunction(() => document.querySelector('.form:not([hidden])'), null, {timeout: 20000});
   await focusGoesTo(page, 'in1', 'the program started again');
@@ -876,7 +965,9 @@ async function main() {
                                 ['layout, focus and tab order', startsAsLaidOut],
                                 ['accessible names', namesAsOnLinux],
                                 ['captions from the shipped faces', captionsFromShippedFaces],
-                                ['odd entries and the error box', oddEntriesAndTheBox]]) {
+                                ['odd entries and the error box', oddEntriesAndTheBox],
+                                ['one error box at a time', oneBoxAtATime],
+                                ['the quoted text isolated', quotedTextIsolated]]) {
       steps.push(name);
       await step(page);
     }

@@ -375,6 +375,8 @@ struct ShownBox {
     HWND owner = nullptr;
     std::wstring title;
     std::wstring text;
+    // The characters of the text that the box's font has no glyph for, drawn as boxes.
+    std::wstring missing;
 };
 ShownBox shownBox;
 
@@ -384,10 +386,11 @@ void CALLBACK closeErrorBox(HWND, UINT, UINT_PTR timer, DWORD) {
     if (!box || !IsWindowVisible(box))
         return;
     KillTimer(nullptr, timer);
-    shownBox = {GetWindow(box, GW_OWNER), textOf(box), {}};
+    shownBox = {GetWindow(box, GW_OWNER), textOf(box), {}, {}};
     wchar_t text[4096] = {};
     GetDlgItemTextW(box, 0xFFFF, text, 4096); // The box's message.
     shownBox.text = text;
+    shownBox.missing = FontProbe(GetDlgItem(box, 0xFFFF)).missing(text);
     PostMessageW(box, WM_COMMAND, IDOK, 0);
 }
 
@@ -409,10 +412,61 @@ TEST_F(FormTest, AfterTheErrorBoxTheFocusIsBackOnTheButtonThatWasPressed) {
         SetTimer(nullptr, 0, 50, closeErrorBox);
         press(row.start);
         ASSERT_EQ(shownBox.text, L"'abc' is not a valid integer value.");
+        EXPECT_EQ(shownBox.missing, L"") << "drawn as boxes";
         EXPECT_EQ(GetFocus(), vcl::windowOf(*row.start))
             << "the focus is not back on the START that was pressed, but on the window of class "
             << (GetFocus() ? vcl::toUtf8(classOf(GetFocus())) : "none");
     }
+}
+
+// How many error boxes came up while its timer ran: each one is closed as soon as it is seen.
+int boxesSeen = 0;
+void CALLBACK countAndCloseErrorBoxes(HWND, UINT, UINT_PTR, DWORD) {
+    const HWND box = FindWindowW(L"#32770", nullptr);
+    if (!box || !IsWindowVisible(box) || GetPropW(box, L"seen"))
+        return;
+    SetPropW(box, L"seen", box);
+    ++boxesSeen;
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
+// Space pressed on START five times before the first press has run: the presses queued behind
+// the failing one reach the button inside the box's own loop, and are dropped there.
+TEST_F(FormTest, QueuedPressesGiveOneErrorBox) {
+    int presses = 0;
+    Form1->Button1->OnClick = [&](vcl::TObject* sender) {
+        ++presses;
+        Form1->Button1Click(sender);
+    };
+    SetWindowTextW(vcl::windowOf(*Form1->in1), L"abc");
+    const HWND start = vcl::windowOf(*Form1->Button1);
+    SetFocus(start);
+    for (int i = 0; i < 5; ++i) {
+        PostMessageW(start, WM_KEYDOWN, VK_SPACE, 0x00390001);
+        PostMessageW(start, WM_KEYUP, VK_SPACE, 0xC0390001);
+    }
+    boxesSeen = 0;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, countAndCloseErrorBoxes);
+    pumpMessages();
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(boxesSeen, 1);
+    // Once the box is closed, START takes presses again.
+    SetWindowTextW(vcl::windowOf(*Form1->in1), L"30");
+    press(Form1->Button1);
+    EXPECT_EQ(presses, 2);
+    EXPECT_EQ(Form1->out1->GetText(), "ok");
+}
+
+// U+202E in an entry turns what follows it around: the box turns the entry alone, and is given
+// no mark (Wine draws the isolates as missing glyphs, and the other marks out of place).
+TEST_F(FormTest, TheErrorBoxIsolatesTheQuotedEntry) {
+    SetWindowTextW(vcl::windowOf(*Form1->in1), L"\u202E04");
+    shownBox = {};
+    SetTimer(nullptr, 0, 50, closeErrorBox);
+    press(Form1->Button1);
+    EXPECT_EQ(shownBox.text, L"'40' is not a valid integer value.");
+    EXPECT_EQ(shownBox.missing, L"") << "drawn as boxes";
 }
 
 TEST_F(FormTest, AnErrorEscapingAPressIsShownOverTheFormAndTheProgramRunsOn) {

@@ -106,22 +106,28 @@ bool TApplication::showBox(const std::string& text, bool wait) {
     if (!QApplication::instance()) {
         // Before Qt runs, the console is where the user looks.
         std::fprintf(stderr, "%s: %s\n", programIdentity.name, text.c_str());
+        ErrorBoxClosed();
         return true;
     }
     TForm* main = GetMainForm();
     QWidget* parent = main ? windowOf(*main) : nullptr;
+    // The box's label is laid out as a document, whose direction Qt takes from the first strong
+    // character, not passing over the isolates a quoted entry stands in: a left-to-right mark
+    // first keeps a right-to-left entry from turning the whole message around.
     auto* box = new QMessageBox(QMessageBox::Critical, toQString(programIdentity.name),
-                                toQString(text), QMessageBox::Ok, parent);
+                                QChar(0x200E) + toQString(text), QMessageBox::Ok, parent);
     box->setTextFormat(Qt::PlainText);
     box->setObjectName("errorBox");
     if (wait) {
         box->exec();
         delete box;
+        ErrorBoxClosed();
         return true;
     }
     // Modal, but without a loop of its own: the event that failed is already over.
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::ApplicationModal);
+    QObject::connect(box, &QObject::destroyed, [this] { ErrorBoxClosed(); });
     box->show();
     return true;
 }

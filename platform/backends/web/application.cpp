@@ -47,7 +47,8 @@ void TApplication::endEventLoop() {
 void TApplication::disconnect() {}
 
 // The box is modal over the page. The browser cannot wait for it, so the program goes on at
-// once, as after any event, and the box holds the form until it is closed.
+// once, as after any event, and the box holds the form until it is closed: the page then
+// calls scatter_page_error_closed.
 bool TApplication::showBox(const std::string& text, bool) {
     scatter_page_show_error(programIdentity.name, text.data(), static_cast<int>(text.size()));
     return true;
@@ -56,6 +57,11 @@ bool TApplication::showBox(const std::string& text, bool) {
 // The box comes once the event that failed is over and its drawing is on the page.
 void TApplication::showErrorLater(const std::string& message) {
     emscripten_async_call(showLaterError, new LaterError{this, message}, 0);
+}
+
+// The page tells when its error box has been closed.
+extern "C" EMSCRIPTEN_KEEPALIVE void scatter_page_error_closed() {
+    Application->ErrorBoxClosed();
 }
 
 // A page has no command line.

@@ -43,4 +43,6 @@ void scatter_page_end(int form);
 
 // Called by the page when a button is clicked.
 void scatter_page_clicked(int element);
+// Called by the page when its error box has been closed.
+void scatter_page_error_closed();
 }

@@ -319,7 +319,10 @@ mergeInto(LibraryManager.library, {
     dialog.setAttribute('aria-describedby', message.id);
     dialog.append(heading, message, ok);
     // Closed, the dialog gives the focus back to where it was, as the desktop's box does.
-    dialog.addEventListener('close', function () { dialog.remove(); });
+    dialog.addEventListener('close', function () {
+      dialog.remove();
+      Module['_scatter_page_error_closed']();
+    });
     // As with the desktop's box, Enter presses OK wherever its focus is, and a click on the form
     // behind it leaves the focus in the box.
     dialog.addEventListener('keydown', function (event) {
@@ -342,6 +345,9 @@ mergeInto(LibraryManager.library, {
   scatter_page_end: function (form) {
     var element = scatterPage.elements[form];
     if (element) element.remove();
+    // The form's heading goes with it; the page's own says the program has ended.
+    var heading = document.getElementById('form-heading');
+    if (heading) heading.hidden = true;
     var ended = document.getElementById('ended');
     if (ended) {
       ended.hidden = false;

@@ -34,12 +34,17 @@ void TApplication::endEventLoop() {
 
 void TApplication::disconnect() {}
 
-// The system's message box always waits for OK, holding the form it belongs to.
+// The system's message box always waits for OK, holding the form it belongs to. It is given
+// no isolates, which Wine cannot draw.
 bool TApplication::showBox(const std::string& text, bool) {
     TForm* main = GetMainForm();
     const HWND owner = main ? windowOf(*main) : nullptr;
     const std::wstring title = toUtf16(programIdentity.name);
-    return MessageBoxW(owner, toUtf16(text).c_str(), title.c_str(), MB_OK | MB_ICONERROR) != 0;
+    const std::wstring shownText = isolatesResolved(toUtf16(text));
+    const bool shown =
+        MessageBoxW(owner, shownText.c_str(), title.c_str(), MB_OK | MB_ICONERROR) != 0;
+    ErrorBoxClosed();
+    return shown;
 }
 
 // The work that failed has unwound by now; the box comes up at once, before the next message.
