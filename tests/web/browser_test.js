@@ -470,6 +470,20 @@ async function oneBoxAtATime(page) {
     await box.locator('button').click();
     await box.waitFor({state: 'detached', timeout: 2000});
   }
+  // A press made as soon as the box is closed is taken: the form is let go as the box closes,
+  // not a task later. Enter closes the box, the focus is back on START, and Enter presses it.
+  for (let round = 0; round < 10; ++round) {
+    await page.focus('#Button1');
+    await page.keyboard.press('Enter');
+    await box.waitFor({timeout: 5000});
+    await boxesMade(page);
+    await Promise.all([page.keyboard.press('Enter'), page.keyboard.press('Enter')]);
+    await page.waitForTimeout(100);
+    const made = await boxesMade(page);
+    check(made === 1, `Enter on START as soon as its box was closed by Enter made ${made} boxes, not one`);
+    await box.locator('button').click();
+    await box.waitFor({state: 'detached', timeout: 2000});
+  }
 }
 
 // An entry of U+202E and 04 shows 40; in the box, the quoted text is isolated, so the rest of

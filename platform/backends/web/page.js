@@ -314,21 +314,35 @@ mergeInto(LibraryManager.library, {
     var ok = document.createElement('button');
     ok.type = 'button';
     ok.textContent = 'OK';
-    ok.addEventListener('click', function () { dialog.close(); });
+    // The program is told at once that the box is gone: the 'close' event comes a task later,
+    // and a press the browser puts before that task would be taken as one made while the box
+    // was up.
+    var released = false;
+    function release() {
+      if (released) return;
+      released = true;
+      Module['_scatter_page_error_closed']();
+    }
+    function close() {
+      dialog.close();
+      release();
+    }
+    ok.addEventListener('click', close);
     dialog.setAttribute('aria-labelledby', heading.id);
     dialog.setAttribute('aria-describedby', message.id);
     dialog.append(heading, message, ok);
     // Closed, the dialog gives the focus back to where it was, as the desktop's box does.
+    dialog.addEventListener('cancel', release);
     dialog.addEventListener('close', function () {
       dialog.remove();
-      Module['_scatter_page_error_closed']();
+      release();
     });
     // As with the desktop's box, Enter presses OK wherever its focus is, and a click on the form
     // behind it leaves the focus in the box.
     dialog.addEventListener('keydown', function (event) {
       if (event.key === 'Enter') {
         event.preventDefault();
-        dialog.close();
+        close();
       }
     });
     dialog.addEventListener('focusout', function (event) {
