@@ -1,6 +1,8 @@
 #include "parts.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 namespace vcl {
 
@@ -29,6 +31,39 @@ std::vector<Rect> fewerParts(std::vector<Rect> parts, long long copyCost) {
             }
     }
     return parts;
+}
+
+bool appendFills(const Surface& surface, Rect part, std::size_t mostFills,
+                 std::vector<Fill>& fills) {
+    const Rect shown = part.intersected(surface.bounds());
+    const std::size_t first = fills.size();
+    for (int y = shown.top; y < shown.bottom; ++y) {
+        const std::uint32_t* row = surface.data() + static_cast<std::size_t>(y) *
+                                                        static_cast<std::size_t>(surface.width());
+        for (int x = shown.left; x < shown.right;) {
+            const Rgb colour{row[x]};
+            int end = x + 1;
+            while (end < shown.right && row[end] == colour.value)
+                ++end;
+            // The fills so far are few: a look through them all for one to stack onto costs
+            // less than keeping a list of those that reach this row.
+            const auto stacked = std::find_if(fills.begin() + static_cast<std::ptrdiff_t>(first),
+                                              fills.end(), [&](const Fill& f) {
+                                                  return f.area.bottom == y && f.area.left == x &&
+                                                         f.area.right == end && f.colour == colour;
+                                              });
+            if (stacked != fills.end()) {
+                stacked->area.bottom = y + 1;
+            } else if (fills.size() - first == mostFills) {
+                fills.resize(first);
+                return false;
+            } else {
+                fills.push_back({{x, y, end, y + 1}, colour});
+            }
+            x = end;
+        }
+    }
+    return true;
 }
 
 } // namespace vcl
