@@ -685,4 +685,112 @@ TEST(FewerParts, EveryChangedPixelIsCopied) {
                     << x << ", " << y << " is not copied";
 }
 
+// A surface drawn from rows of '#' black, 'w' white, '.' the form's colour and 'r' red.
+Surface surfaceOf(const std::vector<std::string>& rows) {
+    Surface surface{static_cast<int>(rows.front().size()), static_cast<int>(rows.size()),
+                    pictures::Background};
+    for (int y = 0; y < surface.height(); ++y)
+        for (int x = 0; x < surface.width(); ++x) {
+            const char c = rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+            surface.setPixel(x, y,
+                             c == '#'   ? Black
+                             : c == 'w' ? White
+                             : c == 'r' ? Rgb::fromRgb(255, 0, 0)
+                                        : pictures::Background);
+        }
+    return surface;
+}
+
+// What is wrong with fills shown in place of a part of the surface: a pixel of the part they
+// leave out, cover twice or give another colour, or one outside the part they touch; empty if
+// nothing is.
+std::string faultOf(const Surface& surface, Rect part, const std::vector<Fill>& fills) {
+    const Rect shown = part.intersected(surface.bounds());
+    for (int y = std::min(shown.top, 0) - 1; y <= std::max(shown.bottom, surface.height()); ++y)
+        for (int x = std::min(shown.left, 0) - 1; x <= std::max(shown.right, surface.width());
+             ++x) {
+            const std::string at = std::to_string(x) + ", " + std::to_string(y);
+            int times = 0;
+            for (const Fill& fill : fills)
+                if (fill.area.contains({x, y})) {
+                    if (!shown.contains({x, y}))
+                        return at + " is outside the part and filled";
+                    if (fill.colour != surface.pixel(x, y))
+                        return at + " is filled in another colour than the surface's";
+                    ++times;
+                }
+            if (shown.contains({x, y}) && times != 1)
+                return at + " is filled " + std::to_string(times) + " times";
+        }
+    return {};
+}
+
+// Which parts a press changed go to the browser as fills of one colour, and in how many: each
+// pixel of the part once, in the surface's colour, and nothing else; a part that takes more
+// than the most asked for gives none and leaves the fills before it as they were.
+TEST(Fills, APartIsCoveredExactlyOnceInItsColours) {
+    const std::vector<std::string> rows = {"..........", //
+                                           ".######...", //
+                                           ".#wwww#...", //
+                                           ".#wwww#.r.", //
+                                           ".######...", //
+                                           "..##......", //
+                                           "..####....", //
+                                           "#w#w#w#w#w", //
+                                           "w#w#w#w#w#"};
+    const Surface surface = surfaceOf(rows);
+    struct Case {
+        const char* what;
+        Rect part;
+        std::size_t mostFills;
+        int expected; // how many fills, or -1 for none: the part is to be copied
+    };
+    const std::vector<Case> cases{
+        {"a rectangle's outline about its inside", {1, 1, 7, 5}, 8, 5},
+        {"the same with the field about it", {0, 0, 8, 6}, 16, 11},
+        {"one colour", {7, 0, 10, 3}, 8, 1},
+        {"a part reaching past the surface", {7, -3, 20, 5}, 8, 5},
+        {"runs stacked only where they span the same columns", {2, 5, 6, 7}, 8, 3},
+        {"ink of many small runs", {0, 7, 10, 9}, 8, -1},
+        {"exactly the most", {1, 1, 7, 5}, 5, 5},
+        {"one more than the most", {1, 1, 7, 5}, 4, -1},
+        {"nothing", {3, 3, 3, 9}, 8, 0},
+        {"outside the surface", {20, 20, 30, 30}, 8, 0},
+    };
+    const Fill before{{0, 0, 1, 1}, pictures::Background};
+    for (const Case& c : cases) {
+        std::vector<Fill> fills{before};
+        const bool filled = appendFills(surface, c.part, c.mostFills, fills);
+        EXPECT_EQ(fills.front(), before) << c.what;
+        if (c.expected < 0) {
+            EXPECT_FALSE(filled) << c.what;
+            EXPECT_EQ(fills.size(), 1U) << c.what << ": fills left behind";
+            continue;
+        }
+        EXPECT_TRUE(filled) << c.what;
+        fills.erase(fills.begin());
+        EXPECT_EQ(static_cast<int>(fills.size()), c.expected) << c.what;
+        EXPECT_EQ(faultOf(surface, c.part, fills), "") << c.what;
+    }
+}
+
+// A START's rectangles, each drawn over the field and those before it, go as 5 fills each.
+TEST(Fills, EachRectangleOfAStartTakesFive) {
+    Surface surface{200, 160, pictures::Background};
+    RasterCanvas canvas{surface};
+    std::vector<Rect> changed;
+    canvas.onChanged = [&changed](Rect area) { changed.push_back(area); };
+    for (int i = 0; i < 12; ++i) {
+        const int x = 5 + (i * 37) % 170;
+        const int y = 5 + (i * 23) % 140;
+        canvas.Rectangle(x, y, x + 16, y + 11);
+    }
+    ASSERT_EQ(changed.size(), 12U);
+    for (const Rect& part : changed) {
+        std::vector<Fill> fills;
+        EXPECT_TRUE(appendFills(surface, part, 5, fills));
+        EXPECT_EQ(faultOf(surface, part, fills), "");
+    }
+}
+
 } // namespace

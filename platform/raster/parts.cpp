@@ -1,6 +1,8 @@
 #include "parts.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <utility>
 
 namespace vcl {
 
@@ -29,6 +31,46 @@ std::vector<Rect> fewerParts(std::vector<Rect> parts, long long copyCost) {
             }
     }
     return parts;
+}
+
+bool appendFills(const Surface& surface, Rect part, std::size_t mostFills,
+                 std::vector<Fill>& fills) {
+    const Rect shown = part.intersected(surface.bounds());
+    const std::size_t first = fills.size();
+    // The fills that reach the row above and those that reach this one, left to right: kept
+    // from one call to the next, as a press makes many and allocates nothing for them.
+    thread_local std::vector<std::size_t> above;
+    thread_local std::vector<std::size_t> here;
+    above.clear();
+    for (int y = shown.top; y < shown.bottom; ++y) {
+        const std::uint32_t* row = surface.data() + static_cast<std::size_t>(y) *
+                                                        static_cast<std::size_t>(surface.width());
+        here.clear();
+        std::size_t next = 0;
+        for (int x = shown.left; x < shown.right;) {
+            const Rgb colour{row[x]};
+            int end = x + 1;
+            while (end < shown.right && row[end] == colour.value)
+                ++end;
+            while (next < above.size() && fills[above[next]].area.left < x)
+                ++next;
+            Fill* stacked = next < above.size() ? &fills[above[next]] : nullptr;
+            if (stacked && stacked->area.left == x && stacked->area.right == end &&
+                stacked->colour == colour) {
+                stacked->area.bottom = y + 1;
+                here.push_back(above[next]);
+            } else if (fills.size() - first == mostFills) {
+                fills.resize(first);
+                return false;
+            } else {
+                here.push_back(fills.size());
+                fills.push_back({{x, y, end, y + 1}, colour});
+            }
+            x = end;
+        }
+        std::swap(above, here);
+    }
+    return true;
 }
 
 } // namespace vcl

@@ -382,14 +382,17 @@ async function oddEntriesAndTheBox(page) {
 async function keyboardRun(page) {
   await axeFindsNothing(page, 'on the first view');
   await page.keyboard.type('40');
-  const before = await page.evaluate(() => window.scatterTest.blits);
+  const shown = () => page.evaluate(() => ({copies: window.scatterTest.blits, fills: window.scatterTest.fills}));
+  const before = await shown();
   await keys(page, 'Tab', 'Space');
   check(await textOf(page, 'out1') === 'ok', `40 gives "${await textOf(page, 'out1')}"`);
-  // Rectangles near each other go to the canvas in one copy (about 16 copies for 40 rectangles,
-  // 38 when each goes on its own, as some overlap); the field below shows that every one of
+  // Each rectangle goes to the canvas as fills of one colour, none as a copy: 5 (its sides and
+  // its inside), up to 16 where another overlaps it; the field below shows that every one of
   // them got there, over the erase.
-  const copies = await page.evaluate(() => window.scatterTest.blits) - before;
-  check(copies > 0 && copies < 30, `START 40 reached the canvas in ${copies} copies, not fewer than 30`);
+  const after = await shown();
+  const [copies, fills] = [after.copies - before.copies, after.fills - before.fills];
+  check(copies === 0 && fills >= 5 * 40 && fills <= 16 * 40,
+        `START 40 reached the canvas in ${copies} copies and ${fills} fills, not in 200 to 640 fills`);
   await drawnWith(page, 'out1', kai);
   await drawnWith(page, 'in1', sans);
   await accessibleAs(page, '#out1', 'status', 'Rectangle count verdict', 'ok');
@@ -578,7 +581,8 @@ async function overTheDrawing(page) {
 // END ends the program: the form goes, nothing of it runs again, and the page offers a new start.
 async function endEndsTheProgram(page) {
   const ids = await page.evaluate(() => Array.from(document.querySelectorAll('.form button'), (b) => b.id));
-  const blits = await page.evaluate(() => window.scatterTest.blits);
+  const drawn = () => page.evaluate(() => window.scatterTest.blits + window.scatterTest.fills);
+  const blits = await drawn();
   await page.click('#Button2');
   await page.locator('#ended').waitFor({state: 'visible', timeout: 5000});
   check(await page.locator('.form').count() === 0, 'the form is still on the page after END');
@@ -587,7 +591,7 @@ async function endEndsTheProgram(page) {
   // A click that reaches the program after its end runs nothing.
   await page.evaluate(() => new Promise((done) => setTimeout(done, 50)));
   await page.evaluate(() => { for (let id = 0; id < 64; ++id) Module._scatter_page_clicked(id); });
-  check(await page.evaluate(() => window.scatterTest.blits) === blits, 'a handler ran after END');
+  check(await drawn() === blits, 'a handler ran after END');
   check(await page.locator('dialog').count() === 0, 'a box came after END');
   check(ids.length === 4, `the form had ${ids.length} buttons`);
   await focusGoesTo(page, 'start-again', 'END');

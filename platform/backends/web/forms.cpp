@@ -20,6 +20,14 @@ constexpr std::size_t mostParts = 128;
 // call costs about 2 us and a pixel, made and copied, about 1 ns.
 constexpr long long copyCost = 2048;
 
+// A part that is at most this many rectangles of one colour is filled, not copied: a rectangle
+// of a START, its outline and its inside, is 5, and one that another overlaps 8 to 16; a
+// point's number, a run of a pixel or a few for each shade of its ink, a few dozen. In headless
+// Chromium a fillRect costs about 0.1 us, and it leaves what the canvas has pending to the
+// frame, where the first putImageData of a press draws all of it on the spot (40 us and more
+// after an erase and a START's fills).
+constexpr std::size_t mostFills = 1024;
+
 } // namespace
 
 TForm::Impl::Impl() : element(scatter_page_create(ScatterForm, 0)) {}
@@ -50,19 +58,33 @@ void TForm::Impl::changed(Rect area) {
     }
 }
 
-// The parts go to the page in one call, their image data one after another in one buffer.
+// The parts go to the page in one call: the fills, those of one colour together so that the
+// page sets each colour once, then the image data of the rest one after another in one buffer.
 void TForm::Impl::flush() {
     if (erased)
         scatter_page_fill(element, colorToRgb(colour).value & 0xFFFFFFu);
-    const std::vector<Rect> parts = fewerParts(std::move(dirty), copyCost);
+    fills.clear();
+    copies.clear();
+    for (const Rect& part : dirty)
+        if (!appendFills(surface, part, mostFills, fills))
+            copies.push_back(part);
+    std::stable_sort(fills.begin(), fills.end(),
+                     [](const Fill& a, const Fill& b) { return a.colour.value < b.colour.value; });
+    fillBoxes.clear();
+    for (const Fill& fill : fills)
+        fillBoxes.insert(fillBoxes.end(),
+                         {fill.area.left, fill.area.top, fill.area.width(), fill.area.height(),
+                          static_cast<int>(fill.colour.value & 0xFFFFFFu)});
+    const std::vector<Rect> parts = fewerParts(std::move(copies), copyCost);
     pixels.clear();
     boxes.clear();
     for (const Rect& part : parts) {
         surface.appendRgba(part, pixels);
         boxes.insert(boxes.end(), {part.left, part.top, part.width(), part.height()});
     }
-    if (!parts.empty())
-        scatter_page_blit(element, pixels.data(), boxes.data(), static_cast<int>(parts.size()));
+    if (!parts.empty() || !fills.empty())
+        scatter_page_blit(element, pixels.data(), boxes.data(), static_cast<int>(parts.size()),
+                          fillBoxes.data(), static_cast<int>(fills.size()));
     erased = false;
     dirty.clear();
 }

@@ -6,6 +6,7 @@
 #include "text.h"
 
 #include "platform/native_access.h"
+#include "platform/raster/parts.h"
 #include "platform/raster/raster_canvas.h"
 
 #include <functional>
@@ -44,12 +45,16 @@ struct TForm::Impl {
     WebTextPainter textPainter;
     RasterCanvas canvas{surface, &textPainter};
     // What the canvas needs to catch up with the surface: the whole of it in the form's colour
-    // when it was erased, and then the parts drawn since, copied from the surface.
+    // when it was erased, and then the parts drawn since, shown as fills of one colour where
+    // they are a few rectangles of one colour, copied from the surface where not.
     bool erased = false;
     std::vector<Rect> dirty;
     // What a flush hands the page, kept from one to the next so that a press allocates nothing.
     std::vector<std::uint8_t> pixels;
     std::vector<int> boxes;
+    std::vector<Rect> copies;
+    std::vector<Fill> fills;
+    std::vector<int> fillBoxes;
     bool closed = false;
 };
 

@@ -29,7 +29,10 @@ void scatter_page_show(int form, const int* order, int count);
 void scatter_page_focus(int element);
 // Puts count parts of image data on the form's canvas: part i is at boxes[4i] (left, top,
 // width and height), and its pixels (Surface::rgba) follow those of part i - 1 in rgba.
-void scatter_page_blit(int form, const std::uint8_t* rgba, const int* boxes, int count);
+// Before them it fills fillCount rectangles of one colour each: fill i is at fills[5i] (left,
+// top, width, height and the colour as 0xRRGGBB), those of one colour one after another.
+void scatter_page_blit(int form, const std::uint8_t* rgba, const int* boxes, int count,
+                       const int* fills, int fillCount);
 void scatter_page_fill(int form, std::uint32_t rgb);
 // How much the glyphs of the text, drawn by the browser with the top-left corner of its cell at
 // 0, 0, cover each pixel of a box about the cell: 0 to 255, a byte a pixel, rows top to bottom,

@@ -2,14 +2,15 @@
 // rasterizer's surface shown in a <canvas>, the error box as a modal <dialog>, and text measured
 // by the browser. The C++ side calls these functions by the names below (page.h); elements are
 // known to it by a number. The page writes no pixel of the surface: it hands the rasterizer the
-// glyphs' coverage, and shows the image data the rasterizer makes of the surface.
+// glyphs' coverage, and shows the one-colour rectangles and the image data the rasterizer makes
+// of the surface.
 mergeInto(LibraryManager.library, {
   // What a test reads of the page, in one object (window.scatterTest), there only when the page
   // is opened with ?test: when the first frame with the form was drawn, and how many parts of
-  // the surface were copied to the canvas.
+  // the surface were copied to the canvas (blits) and how many rectangles filled (fills).
   $scatterPage__postset:
     "scatterPage.test = new URLSearchParams(location.search).has('test') ? " +
-    "(window.scatterTest = {firstFrame: undefined, blits: 0}) : null;",
+    "(window.scatterTest = {firstFrame: undefined, blits: 0, fills: 0}) : null;",
   $scatterPage: {
     // The kinds of element, as page.h's ScatterElementKind numbers them.
     kind: {form: 0, label: 1, edit: 2, button: 3},
@@ -232,11 +233,23 @@ mergeInto(LibraryManager.library, {
     scatterPage.elements[id].focus({preventScroll: true});
   },
 
-  // Puts image data the rasterizer made of parts of the surface (red, green, blue and alpha a
-  // pixel, the parts one after another) on the form's canvas: a putImageData a part.
+  // Shows parts of the surface on the form's canvas as the rasterizer hands them over: first
+  // rectangles of one colour each (left, top, width, height and colour, those of one colour
+  // together), each a fillRect, which at whole pixels, with no transform and in an opaque
+  // colour sets exactly its pixels; then image data (red, green, blue and alpha a pixel, the
+  // parts one after another), a putImageData a part.
   scatter_page_blit__deps: ['$scatterPage'],
-  scatter_page_blit: function (form, rgba, boxes, count) {
+  scatter_page_blit: function (form, rgba, boxes, count, fills, fillCount) {
     var context = scatterPage.elements[form].surface.getContext('2d');
+    for (var f = 0, colour = -1; f < fillCount; ++f) {
+      var fill = (fills >> 2) + 5 * f;
+      if (HEAP32[fill + 4] !== colour) {
+        colour = HEAP32[fill + 4];
+        context.fillStyle = scatterPage.css(colour);
+      }
+      context.fillRect(HEAP32[fill], HEAP32[fill + 1], HEAP32[fill + 2], HEAP32[fill + 3]);
+      if (scatterPage.test) ++scatterPage.test.fills;
+    }
     for (var i = 0, at = rgba; i < count; ++i) {
       var box = (boxes >> 2) + 4 * i;
       var width = HEAP32[box + 2];
