@@ -30,7 +30,7 @@ function check(condition, message) {
 
 // What an engine says on its console of its own that is not the page's fault: each allowed by
 // its exact text. None so far.
-const benign = {firefox: [], webkit: []};
+const benign = {chromium: [], firefox: [], webkit: []};
 
 // A file the engine is known to fetch twice in one load, and why. The check then fails unless it
 // is exactly that file, and fails too once it is fetched only once, so that the entry goes.
@@ -175,9 +175,11 @@ async function lastResort(driver) {
 
 // The captions, verdicts, entries and buttons set in the page's own two faces, both loaded, and
 // every character of their texts a glyph of its face. The browser sees no font of the machine,
-// so a character the face lacks is drawn by the engine's last resort: either the face's own
-// blank or box, the same for every character it lacks, or a box that spells out the character
-// (Firefox), as the last resort drew it before the page came. A glyph is drawn unlike both.
+// so a character the face lacks is drawn by the engine's last resort: the face's own blank or
+// box, the same for every character it lacks (Chromium, WebKit), or a box that spells out the
+// character's code point (Firefox), which differs from the box of the face's blank in its digits
+// only, less than half the box's ink. A glyph is drawn unlike the blank by more than that, and
+// unlike the last resort's drawing before the page came.
 async function facesDrawEveryGlyph(driver, resort) {
   const faces = [['Label1', 'Scatter Kai'], ['Label2', 'Scatter Kai'], ['out1', 'Scatter Kai'],
                  ['in1', 'Scatter Sans'], ['Button1', 'Scatter Sans'], ['Button2', 'Scatter Sans'],
@@ -191,10 +193,11 @@ async function facesDrawEveryGlyph(driver, resort) {
   for (const [face, text] of texts) {
     check(loaded.includes(face), `the face ${face} is not loaded`);
     const [blank, ...own] = await inks(driver, ['\uE000', ...characters(text)].map((character) => [character, `"${face}"`]));
+    const unlike = Math.max(8, blank.filter((alpha) => alpha > 64).length / 2);
     characters(text).forEach((character, i) => {
       const [fromBlank, fromResort] = [apart(own[i], blank), apart(own[i], resort[character])];
-      if (fromBlank < 8 || fromResort < 8)
-        lacking.push(`${character} in ${face} (${fromBlank} and ${fromResort} pixels apart from the last resort's)`);
+      if (fromBlank < unlike || fromResort < 8)
+        lacking.push(`${character} in ${face} (${fromBlank} pixels apart from its blank, ${fromResort} from the last resort's)`);
     });
   }
   check(lacking.length === 0, `these characters have no glyph of the page's faces: ${lacking.join(', ')}`);
@@ -299,9 +302,11 @@ async function main() {
   const fontconfig = path.join(scratch, 'fonts.conf');
   fs.writeFileSync(fontconfig, `<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n` +
     `<fontconfig><cachedir>${scratch}/fontconfig</cachedir></fontconfig>\n`);
+  // Its caches and settings go there too; Mesa's shader cache not at all, which WebKit's helper
+  // processes were seen still writing as the folder was removed.
   const environment = {...process.env, FONTCONFIG_FILE: fontconfig, TMPDIR: scratch, XDG_CACHE_HOME: `${scratch}/cache`,
                        XDG_CONFIG_HOME: `${scratch}/config`, XDG_DATA_HOME: `${scratch}/data`,
-                       MESA_SHADER_CACHE_DISABLE: 'true', WEBKIT_DISABLE_DMABUF_RENDERER: '1'};
+                       MESA_SHADER_CACHE_DISABLE: 'true'};
   const server = await serve(site);
   const steps = ['the start'];
   let driver = null;

@@ -204,18 +204,18 @@ async function webkit({scratch, environment}) {
   const send = (method, route, body) => command(port, method, route, body);
   let session;
   const at = (route) => `/session/${session.sessionId}${route}`;
-  // The window a little larger than the viewport the other engines get, so that the whole form
-  // shows whatever MiniBrowser's own bars take. Whether its view has that size: now and then,
-  // after a navigation, MiniBrowser's window grows to 32767 pixels high and its view shrinks to
-  // 1, and stays so, whatever size the window is given then.
+  // MiniBrowser full screen (the Xvfb's 1024 x 768), larger than the viewport the other engines
+  // get. In a window, now and then after a navigation (even to about:blank) the window grew to
+  // 32767 pixels high and its view shrank to 1, and stayed so whatever size the window was given;
+  // full screen it has not, in 14 runs. Should the view shrink all the same, open starts the
+  // browser again.
   const viewIsWhole = async () => {
     const [width, height] = await send('POST', at('/execute/sync'), {script: 'return [innerWidth, innerHeight]', args: []});
     return width >= viewport.width && height >= viewport.height;
   };
   const startSession = async () => {
     session = await send('POST', '/session', {
-      capabilities: {alwaysMatch: {'webkitgtk:browserOptions': {binary: miniBrowser(), args: ['--automation']}}}});
-    await send('POST', at('/window/rect'), {width: viewport.width, height: viewport.height + 120});
+      capabilities: {alwaysMatch: {'webkitgtk:browserOptions': {binary: miniBrowser(), args: ['--automation', '--full-screen']}}}});
   };
   try {
     await startSession();
