@@ -9,7 +9,7 @@
 // ENGINE is firefox or webkit; SHOTS holds the Linux build's linux-joined.ppm (web-vs-linux
 // makes it) and gets ENGINE-joined.ppm; the browser's profile and fontconfig go into a private
 // folder under SCRATCH, removed at the end. Exits 77, once every other check has passed, when
-// there is no Linux build's field to compare with.
+// there is no Linux build's field to compare with, and at once for WebKitGTK with no X display.
 const {execFileSync} = require('child_process');
 const fs = require('fs');
 const path = require('path');
@@ -295,6 +295,12 @@ async function main() {
   if (!engines[engine]) {
     console.error(`no engine ${engine}: give ${Object.keys(engines).join(' or ')}`);
     process.exit(2);
+  }
+  // WebKitGTK has no headless mode: without an X display it is skipped, as the other tests
+  // that need one are.
+  if (engine === 'webkit' && !process.env.DISPLAY) {
+    console.log('no X display: run it under scripts/with-xvfb.sh (./test.sh gives its tests one)');
+    process.exit(77);
   }
   fs.mkdirSync(shots, {recursive: true});
   // The browser's profile and caches, and a fontconfig that shows it no font of the machine.
