@@ -105,7 +105,7 @@ ran_with_progress() {
 run_linux_tests() {
     inside 'set -o pipefail; ./test.sh linux 2>&1 | tee /tmp/test-linux.log' &&
         ran_with_progress test-linux.log linux fuzzers &&
-        inside '! dpkg-query -W -f="\${Package} \${Status}\n" wine emscripten chromium 2>/dev/null | grep "ok installed"'
+        inside '! dpkg-query -W -f="\${Package} \${Status}\n" wine emscripten chromium firefox-esr webkit2gtk-driver 2>/dev/null | grep "ok installed"'
 }
 
 run_tests() {

@@ -38,9 +38,11 @@ case "$debian_codename" in
     bookworm) WEB_BUILD_PACKAGES+=(fonts-liberation2) ;;
     *) WEB_BUILD_PACKAGES+=(fonts-liberation) ;;
 esac
-# Its tests on top: GoogleTest's source, and Chromium with npm for the browser test. A node
-# from elsewhere (NodeSource's, say) brings its own npm and conflicts with Debian's.
-WEB_PACKAGES=("${WEB_BUILD_PACKAGES[@]}" googletest chromium nodejs)
+# Its tests on top: GoogleTest's source, the three browsers the page is tried in (Chromium,
+# Firefox ESR, and WebKitGTK through its WebDriver, which brings WebKitGTK's MiniBrowser), and
+# npm for the packages that drive them. A node from elsewhere (NodeSource's, say) brings its own
+# npm and conflicts with Debian's.
+WEB_PACKAGES=("${WEB_BUILD_PACKAGES[@]}" googletest chromium firefox-esr webkit2gtk-driver nodejs)
 command -v npm >/dev/null 2>&1 || WEB_PACKAGES+=(npm)
 
 # What configuring and building a preset of CMakePresets.json needs; with "tests", what its
@@ -112,6 +114,8 @@ declare -A BY_HAND=(
     [python3-fonttools]="fontTools for /usr/bin/python3|/usr/bin/python3 -c 'import fontTools'"
     [python3-brotli]="brotli for /usr/bin/python3|/usr/bin/python3 -c 'import brotli'"
     [chromium]="Chromium|command -v chromium"
+    [firefox-esr]="Firefox ESR|command -v firefox-esr || command -v firefox"
+    [webkit2gtk-driver]="WebKitGTK's WebDriver (WebKitWebDriver) and MiniBrowser|command -v WebKitWebDriver"
     [nodejs]="Node.js 18 or later|command -v node"
     [npm]="npm|command -v npm"
     [git]="git|command -v git"

@@ -19,10 +19,10 @@ declare -A command_of=(
 )
 # The builds named | the suites that must run, in order | packages that must come | that must not.
 cases=(
-    "|linux fuzzers windows web|libgtest-dev clang wine emscripten chromium|"
-    "linux|linux fuzzers|qt6-base-dev libgtest-dev clang xvfb|wine emscripten chromium g++-mingw-w64-x86-64"
-    "windows|windows|qt6-base-dev g++-mingw-w64-x86-64 wine googletest xdotool|emscripten chromium clang libgtest-dev"
-    "web|web|qt6-base-dev emscripten chromium nodejs googletest xdotool|wine clang libgtest-dev g++-mingw-w64-x86-64"
+    "|linux fuzzers windows web|libgtest-dev clang wine emscripten chromium firefox-esr webkit2gtk-driver|"
+    "linux|linux fuzzers|qt6-base-dev libgtest-dev clang xvfb|wine emscripten chromium firefox-esr webkit2gtk-driver g++-mingw-w64-x86-64"
+    "windows|windows|qt6-base-dev g++-mingw-w64-x86-64 wine googletest xdotool|emscripten chromium firefox-esr webkit2gtk-driver clang libgtest-dev"
+    "web|web|qt6-base-dev emscripten chromium firefox-esr webkit2gtk-driver nodejs googletest xdotool|wine clang libgtest-dev g++-mingw-w64-x86-64"
     "web windows|web windows|wine emscripten|clang"
 )
 for entry in "${cases[@]}"; do

@@ -12,6 +12,7 @@ const {execFileSync} = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const {chromium} = require('playwright-core');
+const {readLayout} = require('./layout.js');
 const {scratchFolder} = require('./scratch.js');
 const {serve, policy} = require('./server.js');
 
@@ -19,19 +20,8 @@ const [site, shots] = process.argv.slice(2);
 const here = __dirname;
 const shotReader = path.join(here, '..', 'e2e', 'shot.py');
 
-// The layout (tests/layout.txt), in CSS pixels of the form: each control's element and place,
-// and for an entry or a button its size (a caption is as big as its text in the page's font).
-const tags = {label: 'LABEL', verdict: 'OUTPUT', edit: 'INPUT', button: 'BUTTON'};
-const layout = {};
-const tabbed = [];
-for (const line of fs.readFileSync(path.join(here, '..', 'layout.txt'), 'utf8').split('\n')) {
-  if (line.startsWith('#') || !line.trim()) continue;
-  const [name, kind, left, top, width, height, tab] = line.trim().split(/\s+/);
-  const sized = kind === 'edit' || kind === 'button';
-  layout[name] = [tags[kind], +left, +top, ...(sized ? [+width, +height] : [])];
-  if (tab !== '-') tabbed.push([+tab, name]);
-}
-const tabOrder = tabbed.sort((a, b) => a[0] - b[0]).map(([, name]) => name);
+// The layout (tests/layout.txt): each control's element, place and size, and the tab order.
+const {layout, tabOrder} = readLayout();
 
 class Failure extends Error {}
 function check(condition, message) {
