@@ -84,10 +84,17 @@ async function load(driver, server) {
 }
 
 // No file of the site is fetched twice in one load (the server sends no-store, so each fetch
-// reaches it).
+// reaches it). The page registers its service worker once it has drawn, and on its first install
+// the worker fetches each file once more, past the HTTP cache, to keep it: what comes after the
+// worker's own script is the worker's, and it too asks for each file once.
 function fetchedOnce(requested) {
-  const twice = [...new Set(requested.filter((name, i) => requested.indexOf(name) !== i))];
-  check(twice.length === 0, `in one load the page fetched ${twice.join(', ')} more than once: ${requested.join(' ')}`);
+  const at = requested.indexOf('/sw.js');
+  const parts = [['the page', at < 0 ? requested : requested.slice(0, at)],
+                 ['its service worker', at < 0 ? [] : requested.slice(at + 1)]];
+  for (const [who, asked] of parts) {
+    const twice = [...new Set(asked.filter((name, i) => asked.indexOf(name) !== i))];
+    check(twice.length === 0, `in one load ${who} fetched ${twice.join(', ')} more than once: ${requested.join(' ')}`);
+  }
   return '';
 }
 
@@ -249,7 +256,8 @@ async function errorBox(driver) {
   await focusGoesTo(driver, 'box OK', 'the box for abc opened');
   const [title, message] = await driver.evaluate(() => ['.title', '.message'].map((part) =>
     document.querySelector(`dialog.error-box ${part}`).textContent));
-  check(message === "'abc' is not a valid integer value.", `the box says "${message}"`);
+  // The entry's text between the isolates U+2068 and U+2069, which take no room.
+  check(message === "'\u2068abc\u2069' is not a valid integer value.", `the box says ${JSON.stringify(message)}`);
   check(title === 'scatter', `the box is titled "${title}"`);
   await click(driver, '#Button2');
   check(await driver.evaluate(() => !!document.querySelector('.form')), 'END worked past the error box');
