@@ -75,9 +75,11 @@ unstripped() {
 
 # The zip's sw.js, made to keep one more file, which the zip lacks.
 worker_keeps() { # FILE
-    python3 -c 'import sys, zipfile; sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]))' \
-        "$name-web.zip" "$name-web/sw.js" | sed "s/^const files = \[/const files = ['$1', /" \
-        | zip_with "$name-web.zip" "$name-web/sw.js"
+    # Read whole before the zip is written again: in one pipeline the two would race.
+    local worker
+    worker=$(python3 -c 'import sys, zipfile; sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]))' \
+        "$name-web.zip" "$name-web/sw.js")
+    sed "s/^const files = \[/const files = ['$1', /" <<<"$worker" | zip_with "$name-web.zip" "$name-web/sw.js"
 }
 
 copy=$scratch/dist
