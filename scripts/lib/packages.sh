@@ -22,11 +22,11 @@ TEST_PACKAGES=("${DRIVE_PACKAGES[@]}" "${LINUX_TEST_PACKAGES[@]}")
 WINDOWS_BUILD_PACKAGES=(cmake ninja-build python3 g++-mingw-w64-x86-64)
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 googletest wine wine64 openbox)
 # The browser build: Debian's emscripten with node to run its tests, fontTools (with brotli for
-# woff2) to make the page's fonts from the Kai face and Liberation Sans 2, and ImageMagick to draw
-# the installed page's icons from the program's own. Liberation Sans 2, under the SIL Open Font
+# woff2) to make the page's fonts from the Kai face and Liberation Sans 2, and librsvg's
+# rsvg-convert to draw the installed page's icons from the program's own. Liberation Sans 2, under the SIL Open Font
 # License, is fonts-liberation2 on Debian 12 and fonts-liberation itself from Debian 13 on.
 WEB_BUILD_PACKAGES=(cmake ninja-build emscripten nodejs python3-fonttools python3-brotli
-                    fonts-arphic-bkai00mp imagemagick)
+                    fonts-arphic-bkai00mp librsvg2-bin)
 # Read in this shell, not a subshell: ./run.sh sources this before the window shows.
 debian_codename=
 if [ -r /etc/os-release ]; then
@@ -93,6 +93,7 @@ declare -A BY_HAND=(
     [x11-apps]="xwd|command -v xwd"
     [x11-utils]="xprop and xwininfo|command -v xprop && command -v xwininfo"
     [imagemagick]="ImageMagick|command -v convert || command -v magick"
+    [librsvg2-bin]="librsvg's rsvg-convert|command -v rsvg-convert"
     [python3]="Python 3|command -v python3"
     [clang]="Clang|command -v clang++"
     [libclang-rt-dev]="Clang's sanitizer and libFuzzer runtimes|clang_has_fuzzer"
