@@ -592,10 +592,16 @@ async function endEndsTheProgram(page) {
   await focusGoesTo(page, 'in1', 'the program started again');
 }
 
-// At a device scale of 2 every surface pixel is a 2 x 2 block of its own colour. The page is the
-// product's, opened without ?test: once it has drawn, it shows no test hook.
-async function crispAtScaleTwo(browser, server) {
-  const page = await openPage(browser, server, {deviceScaleFactor: 2}, null, true);
+// At a whole device scale (2, 3) every surface pixel is a block of its own colour, that many
+// device pixels a side. The page is the product's, opened without ?test: once it has drawn, it
+// shows no test hook.
+async function crispAtWholeScales(browser, server) {
+  const pages = [];
+  for (const scale of [2, 3]) pages.push(await crispAtScale(browser, server, scale));
+  return pages;
+}
+async function crispAtScale(browser, server, scale) {
+  const page = await openPage(browser, server, {deviceScaleFactor: scale}, null, true);
   await enter(page, 'in1', '40');
   await page.click('#Button1');
   // Every hook is named scatter...; scatterPage is the page's own object, which the program's
@@ -603,27 +609,27 @@ async function crispAtScaleTwo(browser, server) {
   const hooks = await page.evaluate(() => Object.getOwnPropertyNames(window).filter(
     (name) => /^scatter/i.test(name) && name !== 'scatterPage'));
   check(hooks.length === 0, `the page opened without ?test has test hooks: ${hooks.join(', ')}`);
-  const surface = await fieldShot(page, 'web-scale-2-field');
-  const grabbed = path.join(shots, 'web-scale-2.png');
+  const surface = await fieldShot(page, `web-scale-${scale}-field`);
+  const grabbed = path.join(shots, `web-scale-${scale}.png`);
   await page.locator('.form .surface').screenshot({path: grabbed});
-  const device = path.join(shots, 'web-scale-2.ppm');
+  const device = path.join(shots, `web-scale-${scale}.ppm`);
   execFileSync('convert', [grabbed, '-depth', '8', `ppm:${device}`]);
   const small = readShot(surface);
   const big = readShot(device);
-  check(big.width === 2 * small.width && big.height === 2 * small.height,
-        `at scale 2 the canvas is ${big.width} x ${big.height} device pixels`);
+  check(big.width === scale * small.width && big.height === scale * small.height,
+        `at scale ${scale} the canvas is ${big.width} x ${big.height} device pixels`);
   // The field, left of the control column, whose elements lie over the canvas.
   const fieldRight = 680;
   let differing = 0;
   for (let y = 0; y < big.height; ++y)
-    for (let x = 0; x < 2 * fieldRight; ++x)
+    for (let x = 0; x < scale * fieldRight; ++x)
       for (let c = 0; c < 3; ++c)
         if (big.pixels[3 * (y * big.width + x) + c] !==
-            small.pixels[3 * ((y >> 1) * small.width + (x >> 1)) + c]) {
+            small.pixels[3 * (Math.floor(y / scale) * small.width + Math.floor(x / scale)) + c]) {
           ++differing;
           break;
         }
-  check(differing === 0, `at scale 2, ${differing} device pixels are not their surface pixel's colour`);
+  check(differing === 0, `at scale ${scale}, ${differing} device pixels are not their surface pixel's colour`);
   return page;
 }
 
@@ -634,7 +640,7 @@ async function crispAtScaleTwo(browser, server) {
 // field's grey.
 async function wholeAtEveryZoom(browser, server) {
   const lost = [];
-  for (const zoom of [0.5, 0.67, 0.8, 0.9, 1.1, 1.5, 2]) {
+  for (const zoom of [0.5, 0.67, 0.8, 0.9, 1.1, 1.5, 2, 2.5, 3]) {
     const page = await openPage(browser, server, {deviceScaleFactor: zoom});
     await enter(page, 'in1', '40');
     await page.click('#Button1');
@@ -988,9 +994,9 @@ async function main() {
       steps.push(name);
       await step(run);
     }
-    steps.push('crisp at a device scale of 2');
-    pages.push(await crispAtScaleTwo(browser, server));
-    steps.push('whole at every zoom from 50 to 200 %');
+    steps.push('crisp at device scales of 2 and 3');
+    pages.push(...await crispAtWholeScales(browser, server));
+    steps.push('whole at every zoom and device scale from 50 to 300 %');
     await wholeAtEveryZoom(browser, server);
     steps.push('on a 390 x 844 touch screen');
     pages.push(await onAPhone(browser, server));
