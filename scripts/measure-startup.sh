@@ -8,7 +8,11 @@
 # the same cores (SCATTER_CORES, 0-3 unless told). The two are started in turn, each going first
 # in every other pair, after one start of each that is not counted. A run that fails is shown
 # and left out of the table; the load average is given before and after.
-#   scripts/measure-startup.sh [--windows | --run-sh] [PAIRS]      (default 21)
+# With --run-sh --check, each pair is timed a second time by tests/perf/damage_clock, which shares
+# nothing with first_frame and never polls (see its opening comment), and both tables are shown:
+# the two ratios, taken over the same starts, should agree. It also tells when the program's own
+# exec came, and so how much of the difference is ./run.sh before the program.
+#   scripts/measure-startup.sh [--windows | --run-sh [--check]] [PAIRS]      (default 21)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=linux
@@ -16,6 +20,8 @@ case ${1:-} in
     --windows) mode=windows && shift ;;
     --run-sh) mode=run-sh && shift ;;
 esac
+check=
+if [ "$mode" = run-sh ] && [ "${1:-}" = --check ]; then check=1 && shift; fi
 pairs=${1:-21}
 source scripts/lib/packages.sh
 source scripts/lib/session.sh
@@ -60,27 +66,45 @@ case $mode in
 esac
 
 probe=(Form1 680 112 75 25 --)
+clock=first_frame
 measure() { # PAIR NAME PROGRAM...: what the program says is kept, and shown only when it fails
     local figures pair=$1 name=$2
     shift 2
-    if figures=$(build/default/tests/perf/first_frame "${probe[@]}" "$@" 2>"$scratch/said"); then
+    if figures=$("build/default/tests/perf/$clock" "${probe[@]}" "$@" 2>"$scratch/said"); then
         echo "$pair $name $figures"
     else
         cat "$scratch/said" >&2
         echo "$pair $name failed"
     fi
 }
+# One pair: each goes first in every other one.
+measure_pair() { # PAIR
+    if (($1 % 2)); then
+        measure "$1" scatter "${scatter[@]}"
+        measure "$1" baseline "${baseline[@]}"
+    else
+        measure "$1" baseline "${baseline[@]}"
+        measure "$1" scatter "${scatter[@]}"
+    fi
+}
 # The first start of each reads the files into the cache (and under Wine starts the desktop).
 measure 0 scatter "${scatter[@]}" >/dev/null
 measure 0 baseline "${baseline[@]}" >/dev/null
 echo "load average before: $(cut -d ' ' -f 1-3 /proc/loadavg)"
-for i in $(seq "$pairs"); do
-    if ((i % 2)); then
-        measure "$i" scatter "${scatter[@]}"
-        measure "$i" baseline "${baseline[@]}"
-    else
-        measure "$i" baseline "${baseline[@]}"
-        measure "$i" scatter "${scatter[@]}"
-    fi
-done | python3 scripts/startup_table.py "${names[@]}"
+if [ -z "$check" ]; then
+    for i in $(seq "$pairs"); do measure_pair "$i"; done | python3 scripts/startup_table.py "${names[@]}"
+else
+    # The clocks take turns too, so that a busy spell falls on both alike.
+    for i in $(seq "$pairs"); do
+        clocks=(first_frame damage_clock)
+        ((i % 2)) || clocks=(damage_clock first_frame)
+        for clock in "${clocks[@]}"; do
+            measure_pair "$i" | sed "s/^/$clock /"
+        done
+    done >"$scratch/pairs"
+    echo "told by first_frame:"
+    sed -n 's/^first_frame //p' "$scratch/pairs" | python3 scripts/startup_table.py "${names[@]}"
+    echo "told by damage_clock:"
+    sed -n 's/^damage_clock //p' "$scratch/pairs" | python3 scripts/startup_table.py --exec "${names[@]}"
+fi
 echo "load average after: $(cut -d ' ' -f 1-3 /proc/loadavg)"

@@ -12,10 +12,11 @@ RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-wayland
 # drive and photograph it.
 DRIVE_PACKAGES=(xvfb xauth xdotool x11-apps x11-utils imagemagick python3)
 # What the Linux tests need on top: GoogleTest, clang with its sanitizer and fuzzer runtimes,
-# Xlib, a Wayland compositor, AT-SPI, the desktop files' validators, and man to read the manual
-# page.
+# Xlib (and XCB's DAMAGE, for the second start-up clock), a Wayland compositor, AT-SPI, the
+# desktop files' validators, and man to read the manual page.
 LINUX_TEST_PACKAGES=(libgtest-dev clang libclang-rt-dev libbenchmark-dev libx11-dev
-                     desktop-file-utils appstream weston dbus at-spi2-core python3-pyatspi man-db)
+                     libxcb-damage0-dev desktop-file-utils appstream weston dbus at-spi2-core
+                     python3-pyatspi man-db)
 TEST_PACKAGES=("${DRIVE_PACKAGES[@]}" "${LINUX_TEST_PACKAGES[@]}")
 # The Windows build: the cross compiler (and Python, which makes the icon); its tests: GoogleTest's
 # source, Wine to run them, and a window manager to minimise and restore the window.
@@ -99,6 +100,7 @@ declare -A BY_HAND=(
     [libclang-rt-dev]="Clang's sanitizer and libFuzzer runtimes|clang_has_fuzzer"
     [libbenchmark-dev]="Google Benchmark|cmake_package_exists benchmark"
     [libx11-dev]="Xlib's development files|[ -f /usr/include/X11/Xlib.h ]"
+    [libxcb-damage0-dev]="XCB's DAMAGE extension, with its development files|[ -f /usr/include/xcb/damage.h ]"
     [desktop-file-utils]="desktop-file-utils|command -v desktop-file-validate"
     [appstream]="AppStream's appstreamcli|command -v appstreamcli"
     [weston]="Weston|command -v weston"
