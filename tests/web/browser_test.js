@@ -12,6 +12,7 @@ const {execFileSync} = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const {chromium} = require('playwright-core');
+const {Failure, check, focused, focusGoesTo} = require('./focus.js');
 const {readLayout} = require('./layout.js');
 const {scratchFolder} = require('./scratch.js');
 const {serve, policy} = require('./server.js');
@@ -22,11 +23,6 @@ const shotReader = path.join(here, '..', 'e2e', 'shot.py');
 
 // The layout (tests/layout.txt): each control's element, place and size, and the tab order.
 const {layout, tabOrder} = readLayout();
-
-class Failure extends Error {}
-function check(condition, message) {
-  if (!condition) throw new Failure(message);
-}
 
 // A private temporary folder for the browser's profile and for fontconfig, gone at the end.
 const scratch = scratchFolder('scatter-browser');
@@ -96,21 +92,6 @@ async function openPage(browser, server, options = {}, refuse = null, product = 
   return page;
 }
 
-// Where the focus is: a control's id, "box OK" for a button of the error box, or "nothing".
-const focused = (page) => page.evaluate(() => {
-  const element = document.activeElement;
-  if (!element || element === document.body) return 'nothing';
-  if (element.closest('dialog')) return `box ${element.tagName === 'BUTTON' ? element.textContent : element.tagName}`;
-  return element.id || element.tagName;
-});
-// The focus goes to expected after a step, within two seconds (the box takes it back a moment
-// after it strays, and a loaded machine may take a while).
-async function focusGoesTo(page, expected, step) {
-  let now;
-  for (const start = Date.now(); (now = await focused(page)) !== expected && Date.now() - start < 2000;)
-    await page.waitForTimeout(20);
-  check(now === expected, `after ${step} the focus is on ${now}, not ${expected}`);
-}
 const textOf = (page, id) => page.evaluate((name) => document.getElementById(name).textContent, id);
 async function keys(page, ...names) {
   for (const name of names) await page.keyboard.press(name);

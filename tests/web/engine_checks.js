@@ -14,6 +14,7 @@ const {execFileSync} = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const {engines} = require('./engines.js');
+const {Failure, check, focused, focusGoesTo} = require('./focus.js');
 const {readLayout} = require('./layout.js');
 const {scratchFolder} = require('./scratch.js');
 const {serve} = require('./server.js');
@@ -22,11 +23,6 @@ const [engine, site, shots, scratchParent] = process.argv.slice(2);
 const shotReader = path.join(__dirname, '..', 'e2e', 'shot.py');
 const judge = (...args) => execFileSync('python3', [shotReader, ...args], {encoding: 'utf8'}).trim();
 const {layout, tabOrder} = readLayout();
-
-class Failure extends Error {}
-function check(condition, message) {
-  if (!condition) throw new Failure(message);
-}
 
 // What an engine says on its console of its own that is not the page's fault: each allowed by
 // its exact text. None so far.
@@ -41,19 +37,6 @@ async function until(driver, fn, what, ms = 5000, ...args) {
   return value;
 }
 
-// Where the focus is: a control's id, "box OK" for a button of the error box, or "nothing".
-const focused = (driver) => driver.evaluate(() => {
-  const element = document.activeElement;
-  if (!element || element === document.body) return 'nothing';
-  if (element.closest('dialog')) return `box ${element.tagName === 'BUTTON' ? element.textContent : element.tagName}`;
-  return element.id || element.tagName;
-});
-async function focusGoesTo(driver, expected, step) {
-  let now;
-  for (const start = Date.now(); (now = await focused(driver)) !== expected && Date.now() - start < 2000;)
-    await sleep(20);
-  check(now === expected, `after ${step} the focus is on ${now}, not ${expected}`);
-}
 const textOf = (driver, id) => driver.evaluate((name) => document.getElementById(name).textContent, id);
 async function verdictIs(driver, id, expected, step) {
   for (const start = Date.now(); await textOf(driver, id) !== expected && Date.now() - start < 2000;) await sleep(20);
