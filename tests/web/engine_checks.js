@@ -242,6 +242,13 @@ async function errorBox(driver) {
   // The entry's text between the isolates U+2068 and U+2069, which take no room.
   check(message === "'\u2068abc\u2069' is not a valid integer value.", `the box says ${JSON.stringify(message)}`);
   check(title === 'scatter', `the box is titled "${title}"`);
+  // Its OK is drawn as the form's buttons are, not as the engine's own button.
+  const looks = await driver.evaluate(() => ['dialog.error-box button', '#Button1'].map((selector) => {
+    const style = getComputedStyle(document.querySelector(selector));
+    return ['color', 'backgroundColor', 'borderTopStyle', 'borderTopWidth', 'borderTopColor', 'borderTopLeftRadius']
+      .map((property) => style[property]).join(' ');
+  }));
+  check(looks[0] === looks[1], `the box's OK is drawn in ${looks[0]}, not as the form's buttons: ${looks[1]}`);
   await click(driver, '#Button2');
   check(await driver.evaluate(() => !!document.querySelector('.form')), 'END worked past the error box');
   // The box keeps the focus. Firefox gives it to the <dialog> itself on a click outside it,
