@@ -12,6 +12,7 @@ const {execFileSync} = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const {chromium} = require('playwright-core');
+const {Failure, check, focused, focusGoesTo} = require('./focus.js');
 const {readLayout} = require('./layout.js');
 const {scratchFolder} = require('./scratch.js');
 const {serve, policy} = require('./server.js');
@@ -22,11 +23,6 @@ const shotReader = path.join(here, '..', 'e2e', 'shot.py');
 
 // The layout (tests/layout.txt): each control's element, place and size, and the tab order.
 const {layout, tabOrder} = readLayout();
-
-class Failure extends Error {}
-function check(condition, message) {
-  if (!condition) throw new Failure(message);
-}
 
 // A private temporary folder for the browser's profile and for fontconfig, gone at the end.
 const scratch = scratchFolder('scatter-browser');
@@ -96,21 +92,6 @@ async function openPage(browser, server, options = {}, refuse = null, product = 
   return page;
 }
 
-// Where the focus is: a control's id, "box OK" for a button of the error box, or "nothing".
-const focused = (page) => page.evaluate(() => {
-  const element = document.activeElement;
-  if (!element || element === document.body) return 'nothing';
-  if (element.closest('dialog')) return `box ${element.tagName === 'BUTTON' ? element.textContent : element.tagName}`;
-  return element.id || element.tagName;
-});
-// The focus goes to expected after a step, within two seconds (the box takes it back a moment
-// after it strays, and a loaded machine may take a while).
-async function focusGoesTo(page, expected, step) {
-  let now;
-  for (const start = Date.now(); (now = await focused(page)) !== expected && Date.now() - start < 2000;)
-    await page.waitForTimeout(20);
-  check(now === expected, `after ${step} the focus is on ${now}, not ${expected}`);
-}
 const textOf = (page, id) => page.evaluate((name) => document.getElementById(name).textContent, id);
 async function keys(page, ...names) {
   for (const name of names) await page.keyboard.press(name);
@@ -445,6 +426,13 @@ async function boxesMade(page) {
 // the first press's box, gives one box: the presses behind the failing one are held.
 async function oneBoxAtATime(page) {
   const box = page.locator('dialog.error-box[open]');
+  const boxComesAfter = async (what) => {
+    try {
+      await box.first().waitFor({timeout: 5000});
+    } catch {
+      throw new Failure(`${what} made no error box within 5 s`);
+    }
+  };
   const bursts = [
     ['a double click', () => page.dblclick('#Button1')],
     ['five queued Enter presses', async () => {
@@ -456,7 +444,7 @@ async function oneBoxAtATime(page) {
     await enter(page, 'in1', 'abc');
     await boxesMade(page);
     await burst();
-    await box.first().waitFor({timeout: 5000});
+    await boxComesAfter(`${name} on START`);
     await page.waitForTimeout(200);
     const made = await boxesMade(page);
     check(made === 1, `${name} on START made ${made} error boxes`);
@@ -464,16 +452,34 @@ async function oneBoxAtATime(page) {
     await box.waitFor({state: 'detached', timeout: 2000});
   }
   // A press made as soon as the box is closed is taken: the form is let go as the box closes,
-  // not a task later. Enter closes the box, the focus is back on START, and Enter presses it.
-  for (let round = 0; round < 10; ++round) {
+  // not a task later, when the dialog's close event comes. The box is closed by Enter, by Escape
+  // or by a click on OK, the focus is back on START, and Enter, sent without waiting for the
+  // close, presses START again. A click's button goes down first, and comes up with the Enter.
+  const closings = [
+    ['Enter', {close: () => page.keyboard.press('Enter')}],
+    ['Escape', {close: () => page.keyboard.press('Escape')}],
+    ['a click on OK', {
+      ready: async () => {
+        const ok = await box.locator('button').boundingBox();
+        await page.mouse.move(ok.x + ok.width / 2, ok.y + ok.height / 2);
+        await page.mouse.down();
+      },
+      close: () => page.mouse.up()
+    }]
+  ];
+  const rounds = 4 * closings.length;
+  for (let round = 1; round <= rounds; ++round) {
+    const [how, {ready = async () => {}, close}] = closings[(round - 1) % closings.length];
     await page.focus('#Button1');
     await page.keyboard.press('Enter');
-    await box.waitFor({timeout: 5000});
+    await boxComesAfter(`Enter on START (round ${round} of ${rounds})`);
+    await ready();
     await boxesMade(page);
-    await Promise.all([page.keyboard.press('Enter'), page.keyboard.press('Enter')]);
+    await Promise.all([close(), page.keyboard.press('Enter')]);
     await page.waitForTimeout(100);
     const made = await boxesMade(page);
-    check(made === 1, `Enter on START as soon as its box was closed by Enter made ${made} boxes, not one`);
+    check(made === 1, `Enter on START as soon as its box was closed by ${how} made ${made} boxes, not one` +
+                     ` (round ${round} of ${rounds})`);
     await box.locator('button').click();
     await box.waitFor({state: 'detached', timeout: 2000});
   }

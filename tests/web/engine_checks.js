@@ -14,6 +14,7 @@ const {execFileSync} = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const {engines} = require('./engines.js');
+const {Failure, check, focused, focusGoesTo} = require('./focus.js');
 const {readLayout} = require('./layout.js');
 const {scratchFolder} = require('./scratch.js');
 const {serve} = require('./server.js');
@@ -22,11 +23,6 @@ const [engine, site, shots, scratchParent] = process.argv.slice(2);
 const shotReader = path.join(__dirname, '..', 'e2e', 'shot.py');
 const judge = (...args) => execFileSync('python3', [shotReader, ...args], {encoding: 'utf8'}).trim();
 const {layout, tabOrder} = readLayout();
-
-class Failure extends Error {}
-function check(condition, message) {
-  if (!condition) throw new Failure(message);
-}
 
 // What an engine says on its console of its own that is not the page's fault: each allowed by
 // its exact text. None so far.
@@ -41,19 +37,6 @@ async function until(driver, fn, what, ms = 5000, ...args) {
   return value;
 }
 
-// Where the focus is: a control's id, "box OK" for a button of the error box, or "nothing".
-const focused = (driver) => driver.evaluate(() => {
-  const element = document.activeElement;
-  if (!element || element === document.body) return 'nothing';
-  if (element.closest('dialog')) return `box ${element.tagName === 'BUTTON' ? element.textContent : element.tagName}`;
-  return element.id || element.tagName;
-});
-async function focusGoesTo(driver, expected, step) {
-  let now;
-  for (const start = Date.now(); (now = await focused(driver)) !== expected && Date.now() - start < 2000;)
-    await sleep(20);
-  check(now === expected, `after ${step} the focus is on ${now}, not ${expected}`);
-}
 const textOf = (driver, id) => driver.evaluate((name) => document.getElementById(name).textContent, id);
 async function verdictIs(driver, id, expected, step) {
   for (const start = Date.now(); await textOf(driver, id) !== expected && Date.now() - start < 2000;) await sleep(20);
@@ -259,6 +242,13 @@ async function errorBox(driver) {
   // The entry's text between the isolates U+2068 and U+2069, which take no room.
   check(message === "'\u2068abc\u2069' is not a valid integer value.", `the box says ${JSON.stringify(message)}`);
   check(title === 'scatter', `the box is titled "${title}"`);
+  // Its OK is drawn as the form's buttons are, not as the engine's own button.
+  const looks = await driver.evaluate(() => ['dialog.error-box button', '#Button1'].map((selector) => {
+    const style = getComputedStyle(document.querySelector(selector));
+    return ['color', 'backgroundColor', 'borderTopStyle', 'borderTopWidth', 'borderTopColor', 'borderTopLeftRadius']
+      .map((property) => style[property]).join(' ');
+  }));
+  check(looks[0] === looks[1], `the box's OK is drawn in ${looks[0]}, not as the form's buttons: ${looks[1]}`);
   await click(driver, '#Button2');
   check(await driver.evaluate(() => !!document.querySelector('.form')), 'END worked past the error box');
   // The box keeps the focus. Firefox gives it to the <dialog> itself on a click outside it,

@@ -38,6 +38,19 @@ function firstExisting(candidates, what) {
   return found;
 }
 
+// What a page of playwright's or puppeteer's says on its console as errors or warnings, and the
+// errors thrown in it, one line each, into the list it returns. The two name the warning level
+// apart: playwright's 'warning' is puppeteer's 'warn'.
+function watchConsole(page, warning) {
+  const said = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error' || message.type() === warning)
+      said.push(`console ${message.type()}: ${message.text()}`);
+  });
+  page.on('pageerror', (error) => said.push(`page error: ${error.message}`));
+  return said;
+}
+
 // Chromium through playwright-core, as browser_test.js drives it, so that the same set runs there
 // too (the deep checks stay in browser_test.js).
 async function chromium({environment}) {
@@ -50,12 +63,7 @@ async function chromium({environment}) {
            '--disable-component-update', '--disable-sync', '--disable-default-apps']
   });
   const page = await browser.newPage({viewport});
-  const said = [];
-  page.on('console', (message) => {
-    if (message.type() === 'error' || message.type() === 'warning')
-      said.push(`console ${message.type()}: ${message.text()}`);
-  });
-  page.on('pageerror', (error) => said.push(`page error: ${error.message}`));
+  const said = watchConsole(page, 'warning');
   return {
     name: 'chromium',
     version: `Chromium ${browser.version()}`,
@@ -85,12 +93,7 @@ async function firefox({scratch, environment}) {
   });
   const page = await browser.newPage();
   await page.setViewport(viewport);
-  const said = [];
-  page.on('console', (message) => {
-    if (message.type() === 'error' || message.type() === 'warn')
-      said.push(`console ${message.type()}: ${message.text()}`);
-  });
-  page.on('pageerror', (error) => said.push(`page error: ${error.message}`));
+  const said = watchConsole(page, 'warn');
   return {
     name: 'firefox',
     version: await browser.version(),
