@@ -8,6 +8,9 @@ var Module = (function () {
   // while the stylesheet, the faces and scatter.js load. A <link rel="preload"> of it had WebKit
   // fetch it twice: WebKit did not hand the preloaded response to the program's own fetch.
   var wasm = location.protocol === 'file:' ? null : fetch('scatter.wasm', {credentials: 'same-origin'});
+  // A fetch that fails before scatter.js is in is handled once it is (compile, below); till then
+  // the browser would report the failure as unhandled.
+  if (wasm) wasm.catch(function () {});
 
   // Compiles the wasm as it streams in; a server that does not call it application/wasm gets it
   // compiled once it is all in.

@@ -96,8 +96,10 @@ mergeInto(LibraryManager.library, {
         seen.children = Array.from(element.children, function (child) { return child.id || child.tagName.toLowerCase(); }).join(' ');
       return seen;
     },
-    stale: function (what) {
-      scatterPage.test.stale.push(what + ': make the markup again with scripts/make-form-markup.sh');
+    // A difference, as the test reads it: what differs, and for a value of an element, which
+    // element (its id and tag), which value (key) and its two sides.
+    stale: function (what, difference) {
+      scatterPage.test.stale.push(Object.assign({what: what}, difference));
     },
     // Once the form is shown: every difference between the markup as it came and what the
     // program makes, every element of the markup it did not take and every one it had to make.
@@ -117,7 +119,8 @@ mergeInto(LibraryManager.library, {
           Object.keys(Object.assign({}, had, made)).forEach(function (key) {
             if (had[key] !== made[key])
               scatterPage.stale(name + '\'s ' + key + ' is ' + JSON.stringify(had[key]) + ' in the markup, ' +
-                                JSON.stringify(made[key]) + ' as the program makes it');
+                                JSON.stringify(made[key]) + ' as the program makes it',
+                                {element: name, tag: made.tag, key: key, markup: had[key], program: made[key]});
           });
         });
       });
