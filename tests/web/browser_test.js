@@ -774,6 +774,13 @@ async function underItsPolicy(page) {
 // faces are refused too, and this browser has no other, so the line is shown but has no height.)
 async function openedAsAFile(browser) {
   const context = await browser.newContext();
+  // Whether the form was ever shown, if only for a moment.
+  await context.addInitScript(() => {
+    new MutationObserver(() => {
+      const form = document.querySelector('.form');
+      if (form && !form.hidden) window.formShown = true;
+    }).observe(document, {subtree: true, childList: true, attributes: true, attributeFilter: ['hidden']});
+  });
   try {
     const page = await context.newPage();
     await page.goto(`file://${path.resolve(site, 'index.html')}`);
@@ -787,7 +794,7 @@ async function openedAsAFile(browser) {
     }
     const said = await textOf(page, 'serve-it');
     check(said.includes('python3 -m http.server'), `opened as a file, the page says only "${said}"`);
-    check(await page.isHidden('.form'), 'opened as a file, the page shows a form no program runs');
+    check(await page.evaluate(() => !window.formShown), 'opened as a file, the page showed a form no program runs');
   } finally {
     await context.close();
   }

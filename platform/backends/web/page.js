@@ -101,6 +101,7 @@ mergeInto(LibraryManager.library, {
     stale: function (what, difference) {
       scatterPage.test.stale.push(Object.assign({what: what}, difference));
     },
+    quoted: function (value) { return value === undefined ? 'none' : JSON.stringify(value); },
     // Once the form is shown: every difference between the markup as it came and what the
     // program makes, every element of the markup it did not take and every one it had to make.
     holdMarkup: function () {
@@ -118,8 +119,8 @@ mergeInto(LibraryManager.library, {
           var made = scatterPage.snapshot(pair[1]);
           Object.keys(Object.assign({}, had, made)).forEach(function (key) {
             if (had[key] !== made[key])
-              scatterPage.stale(name + '\'s ' + key + ' is ' + JSON.stringify(had[key]) + ' in the markup, ' +
-                                JSON.stringify(made[key]) + ' as the program makes it',
+              scatterPage.stale(name + '\'s ' + key + ' is ' + scatterPage.quoted(had[key]) + ' in the markup, ' +
+                                scatterPage.quoted(made[key]) + ' as the program makes it',
                                 {element: name, tag: made.tag, key: key, markup: had[key], program: made[key]});
           });
         });
