@@ -1,16 +1,28 @@
 'use strict';
 // The page's own start, in a file of the site so that the page's policy can forbid every inline
-// script. It runs in the page's head, before scatter.js, which reads Module.
+// script. It runs in the page's head and loads scatter.js, which reads Module.
 
 // Module, which scatter.js reads, is the only name the page adds to the window.
 var Module = (function () {
-  // The wasm is fetched here, once, as soon as the page is read, and compiled as it arrives
-  // while the stylesheet, the faces and scatter.js load. A <link rel="preload"> of it had WebKit
-  // fetch it twice: WebKit did not hand the preloaded response to the program's own fetch.
-  var wasm = location.protocol === 'file:' ? null : fetch('scatter.wasm', {credentials: 'same-origin'});
-  // A fetch that fails before scatter.js is in is handled once it is (compile, below); till then
-  // the browser would report the failure as unhandled.
-  if (wasm) wasm.catch(function () {});
+  // The program (scatter.js, and the wasm, fetched here once and compiled as it arrives) is
+  // loaded once the form's markup is drawn, so that neither holds up the stylesheet and the
+  // faces that the first frame waits for. A <link rel="preload"> of the wasm had WebKit fetch it
+  // twice: WebKit did not hand the preloaded response to the program's own fetch.
+  var wasm = null;
+  var loading = false;
+  function loadProgram() {
+    if (loading) return;
+    loading = true;
+    if (location.protocol !== 'file:') {
+      wasm = fetch('scatter.wasm', {credentials: 'same-origin'});
+      // A fetch that fails before scatter.js is in is handled once it is (compile, below); till
+      // then the browser would report the failure as unhandled.
+      wasm.catch(function () {});
+    }
+    var script = document.createElement('script');
+    script.src = 'scatter.js';
+    document.body.appendChild(script);
+  }
 
   // Compiles the wasm as it streams in; a server that does not call it application/wasm gets it
   // compiled once it is all in.
@@ -40,7 +52,7 @@ var Module = (function () {
   // The form's markup (made ahead from the program's own, form.html) is shown as soon as the
   // stylesheet and both faces are in, before the program, which adopts it once it is in: the
   // canvas in the form's colour, and the focus where the program's first focus goes, its first
-  // control. Every caller waits for it: the program starts after it.
+  // control. The program is loaded after it.
   var facesIn = null;
   function formShown() {
     if (!facesIn) {
@@ -50,7 +62,8 @@ var Module = (function () {
                               document.fonts.load('11px "Scatter Sans"', 'START')]);
         })
         .catch(function (error) { console.warn('scatter: a font did not load', error); })
-        .then(showMarkup);
+        .then(showMarkup)
+        .then(loadProgram);
     }
     return facesIn;
   }
@@ -73,14 +86,16 @@ var Module = (function () {
     var first = form.querySelector('input:not([tabindex="-1"]), button:not([tabindex="-1"])');
     if (first) first.focus({preventScroll: true});
     Module.firstFocus = first;
-    var test = window.scatterTest;
-    if (test) {
-      requestAnimationFrame(function () {
-        setTimeout(function () {
-          if (test.firstFrame === undefined) test.firstFrame = performance.now();
-        }, 0);
-      });
-    }
+    // The program starts once this frame is drawn, not in the same task, which would hold the
+    // frame back by the whole of its start; should no frame come (a page in the background),
+    // in a tenth of a second all the same.
+    return new Promise(function (drawn) {
+      requestAnimationFrame(function () { setTimeout(drawn, 0); });
+      setTimeout(drawn, 100);
+    }).then(function () {
+      var test = window.scatterTest;
+      if (test && test.firstFrame === undefined) test.firstFrame = performance.now();
+    });
   }
 
   // The program did not load: the form, which it would have run, goes, and the page says so.
@@ -146,10 +161,6 @@ var Module = (function () {
       compile(imports).then(function (result) { receive(result.instance, result.module); }, notLoaded);
       return {};
     },
-    preRun: [function () {
-      Module.addRunDependency('fonts');
-      formShown().then(function () { Module.removeRunDependency('fonts'); });
-    }],
     // The program has taken the form over: the presses made before it are its now.
     postRun: [function () {
       ready = true;
