@@ -55,14 +55,15 @@ async function firstFrame(browser, url) {
   await page.goto(url);
   // The browser's own first contentful paint, which neither page marks; and for the page, when
   // its program had taken the form over, ready to take a press (the yardstick's first frame).
+  // (A function, not a string: the page's policy forbids the eval a string is polled with.)
   const shown = () => {
     const painted = performance.getEntriesByName('first-contentful-paint')[0];
-    return [window.scatterTest ? window.scatterTest.firstFrame : window.scatterFirstFrame,
-            window.measuredFirstFrame, painted && painted.startTime,
-            window.scatterTest ? window.scatterTest.ready : window.scatterFirstFrame];
+    const times = [window.scatterTest ? window.scatterTest.firstFrame : window.scatterFirstFrame,
+                   window.measuredFirstFrame, painted && painted.startTime,
+                   window.scatterTest ? window.scatterTest.ready : window.scatterFirstFrame];
+    return times.every((time) => time !== undefined) && times;
   };
-  await page.waitForFunction(`(${shown})().every((time) => time !== undefined)`, null, {timeout: 20000});
-  const [own, watched, paint, ready] = await page.evaluate(shown);
+  const [own, watched, paint, ready] = await (await page.waitForFunction(shown, null, {timeout: 20000})).jsonValue();
   await context.close();
   return {own, watched, paint, ready};
 }
