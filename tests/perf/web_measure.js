@@ -6,7 +6,9 @@
 //   each loaded in a fresh browser context, taking turns at going first; the ratio is taken
 //   within each pair. It is taken twice: by the pages' own marks, and by a watcher of this
 //   script's that both pages run alike (the first frame after the form is shown, as
-//   requestAnimationFrame sees it), which checks the first.
+//   requestAnimationFrame sees it), and by the browser's first contentful paint, which check the
+//   first; and the page's program ready to take a press (its adoption of the form done) against
+//   the yardstick's first frame.
 // - presses: what a press costs, as a multiple of the least a rectangle START does in the
 //   browser: a rejected count, which erases the surface and shows all of it. The page is served
 //   cross-origin isolated, for a clock of 5 us steps; each sample times many presses, the
@@ -51,12 +53,19 @@ async function firstFrame(browser, url) {
   await context.addInitScript(watchFirstFrame);
   const page = await context.newPage();
   await page.goto(url);
-  const shown = () => [window.scatterTest ? window.scatterTest.firstFrame : window.scatterFirstFrame,
-                       window.measuredFirstFrame];
-  await page.waitForFunction(`(${shown})().every((time) => time !== undefined)`, null, {timeout: 20000});
-  const [own, watched] = await page.evaluate(shown);
+  // The browser's own first contentful paint, which neither page marks; and for the page, when
+  // its program had taken the form over, ready to take a press (the yardstick's first frame).
+  // (A function, not a string: the page's policy forbids the eval a string is polled with.)
+  const shown = () => {
+    const painted = performance.getEntriesByName('first-contentful-paint')[0];
+    const times = [window.scatterTest ? window.scatterTest.firstFrame : window.scatterFirstFrame,
+                   window.measuredFirstFrame, painted && painted.startTime,
+                   window.scatterTest ? window.scatterTest.ready : window.scatterFirstFrame];
+    return times.every((time) => time !== undefined) && times;
+  };
+  const [own, watched, paint, ready] = await (await page.waitForFunction(shown, null, {timeout: 20000})).jsonValue();
   await context.close();
-  return {own, watched};
+  return {own, watched, paint, ready};
 }
 
 // Milliseconds a press takes, the mean over `times` presses, each after its `prepare` presses
@@ -108,15 +117,19 @@ async function startUp(browser, address) {
     }
   }
   const medians = {};
-  for (const [name, key] of [['by the pages\' own marks', 'own'], ['by the watcher', 'watched']]) {
+  for (const [name, key] of [['by the pages\' own marks', 'own'], ['by the watcher', 'watched'],
+                             ['by the browser\'s first contentful paint', 'paint'],
+                             ['the page\'s program ready to take a press', 'ready']]) {
     const ratios = page.map((time, i) => time[key] / yardstick[i][key]);
     medians[key] = median(ratios);
     console.log(`navigation to first frame, ${pairs} pairs, ${name}: page ${median(page.map((time) => time[key])).toFixed(1)} ms, ` +
                 `yardstick ${median(yardstick.map((time) => time[key])).toFixed(1)} ms, ratio ${spread(ratios)}`);
   }
-  // The pages' marks are what the figure is; the watcher, the same for both, checks them.
-  if (Math.abs(medians.own / medians.watched - 1) > 0.1)
-    throw new Error(`the pages' own marks give ${medians.own.toFixed(2)}, the watcher ${medians.watched.toFixed(2)}: more than 10 % apart`);
+  // The pages' marks are what the figure is; the watcher and the browser's paint, the same for
+  // both, check them.
+  for (const [other, name] of [['watched', 'the watcher'], ['paint', 'the first contentful paint']])
+    if (Math.abs(medians.own / medians[other] - 1) > 0.1)
+      throw new Error(`the pages' own marks give ${medians.own.toFixed(2)}, ${name} ${medians[other].toFixed(2)}: more than 10 % apart`);
 }
 
 async function pressCosts(browser, address) {

@@ -58,7 +58,8 @@ async function traceOneLoad(browser, address) {
   const page = await context.newPage();
   await browser.startTracing(page, {categories});
   await page.goto(address);
-  await page.waitForFunction(() => window.scatterTest.firstFrame !== undefined, null, {timeout: 20000});
+  await page.waitForFunction(() => window.scatterTest.firstFrame !== undefined && window.scatterTest.ready !== undefined,
+                             null, {timeout: 20000});
   const firstFrame = await page.evaluate(() => window.scatterTest.firstFrame);
   const trace = readTrace(await browser.stopTracing());
   await context.close();

@@ -81,10 +81,11 @@ async function openPage(browser, server, options = {}, refuse = null, product = 
   await page.goto(product ? server.address : `${server.address}?test`);
   try {
     if (product)
-      await page.waitForFunction(() => document.querySelector('.form:not([hidden])'), null, {timeout: 20000});
+      await page.waitForFunction(() => document.querySelector('.form:not([hidden])') && Module.calledRun, null,
+                                 {timeout: 20000});
     else
-      await page.waitForFunction(() => window.scatterTest && window.scatterTest.firstFrame !== undefined,
-                                 null, {timeout: 20000});
+      await page.waitForFunction(() => window.scatterTest && window.scatterTest.firstFrame !== undefined &&
+                                        window.scatterTest.ready !== undefined, null, {timeout: 20000});
   } catch {
     const said = page.problems.length > 0 ? `; the console said:\n${page.problems.join('\n')}` : '';
     throw new Failure(`the program did not start within 20 s${refuse ? ` with ${refuse} refused` : ''}${said}`);
@@ -779,6 +780,13 @@ async function underItsPolicy(page) {
 // faces are refused too, and this browser has no other, so the line is shown but has no height.)
 async function openedAsAFile(browser) {
   const context = await browser.newContext();
+  // Whether the form was ever shown, if only for a moment.
+  await context.addInitScript(() => {
+    new MutationObserver(() => {
+      const form = document.querySelector('.form');
+      if (form && !form.hidden) window.formShown = true;
+    }).observe(document, {subtree: true, childList: true, attributes: true, attributeFilter: ['hidden']});
+  });
   try {
     const page = await context.newPage();
     await page.goto(`file://${path.resolve(site, 'index.html')}`);
@@ -792,6 +800,78 @@ async function openedAsAFile(browser) {
     }
     const said = await textOf(page, 'serve-it');
     check(said.includes('python3 -m http.server'), `opened as a file, the page says only "${said}"`);
+    check(await page.evaluate(() => !window.formShown), 'opened as a file, the page showed a form no program runs');
+  } finally {
+    await context.close();
+  }
+}
+
+// What a person does before the program is in (its wasm held back at the server), on the form
+// the page's markup shows, is kept: the count typed and START pressed by Space give, once the
+// program is in, the verdict and drawing they give after; a paste into the other entry keeps its
+// first line from the first frame on; and the focus moved there stays where it was put.
+async function beforeTheProgram(browser) {
+  const server = await serve(site, 0, {hold: '/scatter.wasm'});
+  const context = await browser.newContext({viewport: {width: 900, height: 640},
+                                            permissions: ['clipboard-read', 'clipboard-write']});
+  const page = await context.newPage();
+  page.problems = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error' || message.type() === 'warning')
+      page.problems.push(`console ${message.type()}: ${message.text()}`);
+  });
+  page.on('pageerror', (error) => page.problems.push(`page error: ${error.message}`));
+  try {
+    await page.goto(`${server.address}?test`, {waitUntil: 'domcontentloaded'});
+    await page.waitForFunction(() => window.scatterTest && window.scatterTest.firstFrame !== undefined, null,
+                               {timeout: 20000});
+    check(await page.evaluate(() => window.scatterTest.ready === undefined), 'the program was in with its wasm held back');
+    await focusGoesTo(page, 'in1', 'the first frame, before the program');
+    await page.keyboard.type('40');
+    await keys(page, 'Tab', 'Space');
+    await paste(page, 'in2', '5\nabc');
+    const pasted = await page.inputValue('#in2');
+    check(pasted === '5', `before the program, a paste of 5, a line break and abc gives "${pasted}"`);
+    server.release();
+    await page.waitForFunction(() => window.scatterTest.ready !== undefined, null, {timeout: 20000});
+    const typed = await Promise.all(['in1', 'in2'].map((id) => page.inputValue(`#${id}`)));
+    check(typed.join() === '40,5', `once the program is in, the entries hold "${typed.join('", "')}", not the "40", "5" typed before`);
+    for (let waited = 0; await textOf(page, 'out1') !== 'ok' && waited < 2000; waited += 20) await page.waitForTimeout(20);
+    check(await textOf(page, 'out1') === 'ok', `START pressed before the program gives "${await textOf(page, 'out1')}" once it is in`);
+    const differences = judge('first-field', await fieldShot(page, 'web-before'), '40');
+    check(differences === '0', `START 40 pressed before the program drew a field 40 rectangles differ from in ${differences} pixels`);
+    const now = await focused(page);
+    check(now === 'in2', `the focus moved to in2 before the program is on ${now} once it is in`);
+    return page;
+  } finally {
+    await context.close();
+    await server.close();
+  }
+}
+
+// The program that does not load (its wasm refused) leaves no form up that nothing runs: the
+// page says it did not load.
+async function withoutTheProgram(browser, server) {
+  const context = await browser.newContext();
+  try {
+    const page = await context.newPage();
+    const said = [];
+    page.on('console', (message) => said.push(`${message.type()}: ${message.text()}`));
+    page.on('pageerror', (error) => said.push(`page error: ${error.message}`));
+    await context.route('**/scatter.wasm', (route) => route.abort());
+    await page.goto(server.address);
+    try {
+      await page.waitForSelector('#not-loaded', {state: 'visible', timeout: 10000});
+    } catch {
+      throw new Failure(`with its wasm refused, the page does not say the program did not load${said.length ? `; the console said:\n${said.join('\n')}` : ''}`);
+    }
+    // Past the faces' arrival, when the page would show the form.
+    await page.evaluate(() => document.fonts.ready);
+    await page.waitForTimeout(200);
+    check(await page.isHidden('.form'), 'with its wasm refused, the page shows a form no program runs');
+    const expected = ['error: Failed to load resource: net::ERR_FAILED', 'error: scatter: the program did not load'];
+    const other = said.filter((line) => !expected.some((known) => line.startsWith(known)));
+    check(other.length === 0, `with its wasm refused, the console said:\n${other.join('\n')}`);
   } finally {
     await context.close();
   }
@@ -1012,6 +1092,10 @@ async function main() {
     pages.push(await withoutTheKaiFace(browser, server));
     steps.push('opened as a file');
     await openedAsAFile(browser);
+    steps.push('used before the program is in');
+    pages.push(await beforeTheProgram(browser));
+    steps.push('the program not loaded');
+    await withoutTheProgram(browser, server);
     steps.push('installable');
     await withOwnServer(withProfile(), site, installable);
     steps.push('offline');

@@ -1,6 +1,7 @@
 'use strict';
 // The page in a browser engine other than Chromium (Firefox ESR or WebKitGTK, engines.js), with
-// the checks every engine must pass: the layout and the first focus, the shipped faces drawing
+// the checks every engine must pass: the form's markup the program's own, the layout and the
+// first focus, the shipped faces drawing
 // every glyph of the captions, START 40, five points and RUN with the keyboard alone (the field
 // read from the canvas with the x11 test's reader, and compared with the Linux build's), the
 // error box, END, no file of the site fetched twice in one load, and a quiet console.
@@ -53,7 +54,7 @@ async function load(driver, server) {
   let before = server.requested.length;
   await driver.open(server.address, () => { before = server.requested.length; });
   try {
-    await until(driver, () => !!document.querySelector('.form:not([hidden])'), 'the program did not start', 20000);
+    await until(driver, () => !!document.querySelector('.form:not([hidden])') && Module.calledRun, 'the program did not start', 20000);
   } catch (error) {
     const said = await driver.problems();
     const state = await driver.evaluate(() => JSON.stringify({
@@ -79,6 +80,30 @@ function fetchedOnce(requested) {
     check(twice.length === 0, `in one load ${who} fetched ${twice.join(', ')} more than once: ${requested.join(' ')}`);
   }
   return '';
+}
+
+// The form's markup, which the page shows before the program is in, is what the program makes of
+// it from nothing: opened with ?test, the page lists each difference it found as the program took
+// the markup over (an attribute, a style, a text, an element the markup lacks or the program left).
+// The markup is made in Chromium: another engine's measure of a caption may differ from it by a
+// pixel (Firefox's captions are 17 pixels high, Chromium's 16), which is that engine's, not
+// stale markup; it is said on the PASS line.
+const measuredSize = ['style width', 'style height', 'style line-height'];
+function ownMeasure(difference) {
+  return engine !== 'chromium' && /^(label|output)$/.test(difference.tag) && measuredSize.includes(difference.key) &&
+    Math.abs(parseFloat(difference.markup) - parseFloat(difference.program)) <= 1;
+}
+async function markupIsCurrent(driver, server) {
+  await driver.open(`${server.address}?test`);
+  await until(driver, () => window.scatterTest && window.scatterTest.ready !== undefined, 'the program did not start', 20000);
+  const found = await driver.evaluate(() => window.scatterTest.stale);
+  const stale = found.filter((difference) => !ownMeasure(difference));
+  check(stale.length === 0, `the page's markup of the form is not what the program makes: ` +
+                            `${stale.map((difference) => difference.what).join('; ')}; ` +
+                            'make it again with scripts/make-form-markup.sh');
+  const measured = found.filter(ownMeasure);
+  return measured.length === 0 ? '' :
+    `; the engine's own measure of captions, a pixel off the markup's: ${measured.map((difference) => difference.what).join(', ')}`;
 }
 
 // The form and each control where the layout puts it, the focus first in the first entry, and
@@ -312,6 +337,7 @@ async function main() {
       ['START 40, five points and RUN', async () => { compared = await keyboardRun(driver); }],
       ['the error box', () => errorBox(driver)],
       ['END', () => endEndsTheProgram(driver)],
+      ['the form\'s markup', async () => notes.push(await markupIsCurrent(driver, server))],
       ['the console', async () => {
         const said = (await driver.problems()).filter((line) => !benign[engine].includes(line));
         check(said.length === 0, `the console said:\n${said.join('\n')}`);

@@ -51,34 +51,42 @@ const isolation = {'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Em
 // address (ending in /) and the paths asked for. A request it cannot make sense of gets a 400,
 // and the server goes on. Without the policy, for the start-up measurement's yardstick (a page
 // of inline script and styles), the page still has its own in its <meta>. Isolated, every
-// answer carries the isolation headers; with log, each path asked for is printed.
-function serve(folders, port = 0, {withPolicy = true, isolated = false, log = false} = {}) {
+// answer carries the isolation headers; with log, each path asked for is printed. With hold (a
+// path), the answer to that path waits until the server's release() is called: a test holds the
+// program back so as to use the page before it is in.
+function serve(folders, port = 0, {withPolicy = true, isolated = false, log = false, hold = null} = {}) {
   const headers = {...(withPolicy ? {'Content-Security-Policy': policy} : {}), ...always,
                    ...(isolated ? isolation : {})};
   const roots = [].concat(folders).map((folder) => path.resolve(folder));
   const requested = [];
+  let release = () => {};
+  const held = new Promise((resolve) => { release = resolve; });
   const server = http.createServer((request, response) => {
     try {
       const name = sitePath(request.url);
       if (name === null) return answer(response, headers, 400, 'text/plain', 'bad request\n');
       requested.push(name);
       if (log) console.log(`${request.method} ${name}`);
-      for (const root of roots) {
-        let data;
-        try {
-          data = fs.readFileSync(path.join(root, name));
-        } catch {
-          continue;
-        }
-        return answer(response, headers, 200, types[path.extname(name)] || 'application/octet-stream', data);
-      }
-      answer(response, headers, 404, 'text/plain', 'not found\n');
+      if (name === hold) return held.then(() => send(response, name));
+      send(response, name);
     } catch (error) {
       console.error(`server.js: ${request.url}: ${error.message}`);
       if (!response.headersSent) answer(response, headers, 500, 'text/plain', 'server error\n');
       else response.destroy();
     }
   });
+  function send(response, name) {
+    for (const root of roots) {
+      let data;
+      try {
+        data = fs.readFileSync(path.join(root, name));
+      } catch {
+        continue;
+      }
+      return answer(response, headers, 200, types[path.extname(name)] || 'application/octet-stream', data);
+    }
+    answer(response, headers, 404, 'text/plain', 'not found\n');
+  }
   // A request line or header node cannot parse never reaches the handler.
   server.on('clientError', (error, socket) => {
     if (!socket.writable) return socket.destroy();
@@ -89,7 +97,12 @@ function serve(folders, port = 0, {withPolicy = true, isolated = false, log = fa
     server.on('error', reject);
     server.listen(port, '127.0.0.1', () => {
       const address = `http://127.0.0.1:${server.address().port}/`;
-      resolve({server, address, requested, close: () => new Promise((done) => server.close(done))});
+      // A held answer goes out as the server closes, which would otherwise wait for it.
+      const close = () => {
+        release();
+        return new Promise((done) => server.close(done));
+      };
+      resolve({server, address, requested, release, close});
     });
   });
 }

@@ -8,9 +8,15 @@ mergeInto(LibraryManager.library, {
   // What a test reads of the page, in one object (window.scatterTest), there only when the page
   // is opened with ?test: when the first frame with the form was drawn, and how many parts of
   // the surface were copied to the canvas (blits) and how many rectangles filled (fills).
+  // What a test reads of the page, in one object (window.scatterTest, which start.js makes), there
+  // only when the page is opened with ?test: when the first frame with the form was drawn, when
+  // the program was ready, how many parts of the surface were copied to the canvas (blits) and
+  // how many rectangles filled (fills), and where the page's markup of the form is not what the
+  // program makes (stale).
   $scatterPage__postset:
     "scatterPage.test = new URLSearchParams(location.search).has('test') ? " +
-    "(window.scatterTest = {firstFrame: undefined, blits: 0, fills: 0}) : null;",
+    "Object.assign(window.scatterTest || (window.scatterTest = {firstFrame: undefined}), " +
+    "{blits: 0, fills: 0, stale: []}) : null;",
   $scatterPage: {
     // The kinds of element, as page.h's ScatterElementKind numbers them.
     kind: {form: 0, label: 1, edit: 2, button: 3},
@@ -23,6 +29,102 @@ mergeInto(LibraryManager.library, {
     },
     css: function (rgb) {
       return 'rgb(' + ((rgb >> 16) & 255) + ',' + ((rgb >> 8) & 255) + ',' + (rgb & 255) + ')';
+    },
+    // The form as the page's markup has it made ahead (index.html carries form.html), which the
+    // page shows before the program is in: the program takes its elements in place of making
+    // them, each the next of its kind, and sets on them what it would set on new ones. Without
+    // markup (the page that scripts/make-form-markup.sh reads the markup from) it makes them.
+    markup: null,
+    ofKind: {1: 'label, output', 2: 'input', 3: 'button'},
+    adopt: function (kind) {
+      if (kind === scatterPage.kind.form) {
+        var form = scatterPage.host().querySelector('.form');
+        if (!form) return null;
+        form.surface = form.querySelector('canvas.surface');
+        var queues = {};
+        for (var k in scatterPage.ofKind) queues[k] = Array.from(form.querySelectorAll(scatterPage.ofKind[k]));
+        scatterPage.markup = {form: form, queues: queues, focused: false};
+        return form;
+      }
+      return scatterPage.markup && scatterPage.markup.queues[kind].shift() || null;
+    },
+    make: function (kind, parent) {
+      var kinds = scatterPage.kind;
+      var element;
+      if (kind === kinds.form) {
+        element = document.createElement('div');
+        element.className = 'form';
+        element.hidden = true;
+        var canvas = document.createElement('canvas');
+        canvas.className = 'surface';
+        canvas.setAttribute('aria-hidden', 'true');
+        element.appendChild(canvas);
+        element.surface = canvas;
+      } else {
+        element = document.createElement(kind === kinds.label ? 'label' :
+                                         kind === kinds.edit ? 'input' : 'button');
+        if (kind === kinds.edit) {
+          element.type = 'text';
+          element.autocomplete = 'off';
+          element.spellcheck = false;
+        }
+        if (kind === kinds.button) element.type = 'button';
+      }
+      parent.appendChild(element);
+      return element;
+    },
+    // Sets something on an element and, in ?test with markup, on its twin: the same element made
+    // from nothing, off the page, against which the markup is held once the form is shown.
+    each: function (id, set) {
+      var element = scatterPage.elements[id];
+      set(element, false);
+      if (element.twin) set(element.twin, true);
+    },
+    // What an element is, to compare the markup's with the twin's: its tag, attributes, styles
+    // and text (the form's hidden is the page's to take away, once the faces are in).
+    snapshot: function (element) {
+      var seen = {tag: element.tagName.toLowerCase()};
+      for (var i = 0; i < element.attributes.length; ++i) {
+        var attribute = element.attributes[i];
+        if (attribute.name !== 'style' && !(element.surface && attribute.name === 'hidden'))
+          seen[attribute.name] = attribute.value;
+      }
+      for (var s = 0; s < element.style.length; ++s)
+        seen['style ' + element.style[s]] = element.style.getPropertyValue(element.style[s]);
+      if (/^(LABEL|OUTPUT|BUTTON)$/.test(element.tagName)) seen.text = element.textContent;
+      if (element.surface)
+        seen.children = Array.from(element.children, function (child) { return child.id || child.tagName.toLowerCase(); }).join(' ');
+      return seen;
+    },
+    // A difference, as the test reads it: what differs, and for a value of an element, which
+    // element (its id and tag), which value (key) and its two sides.
+    stale: function (what, difference) {
+      scatterPage.test.stale.push(Object.assign({what: what}, difference));
+    },
+    quoted: function (value) { return value === undefined ? 'none' : JSON.stringify(value); },
+    // Once the form is shown: every difference between the markup as it came and what the
+    // program makes, every element of the markup it did not take and every one it had to make.
+    holdMarkup: function () {
+      var markup = scatterPage.markup;
+      for (var k in markup.queues)
+        markup.queues[k].forEach(function (left) { scatterPage.stale('the markup\'s ' + (left.id || left.tagName) + ' was never adopted'); });
+      scatterPage.elements.forEach(function (element) {
+        if (!element || !element.twin) return;
+        var pairs = [[element, element.twin]];
+        if (element.surface) pairs.push([element.surface, element.twin.surface]);
+        pairs.forEach(function (pair) {
+          var name = pair[1].id || pair[1].className || pair[1].tagName;
+          if (pair[0].madeAnew) return scatterPage.stale('the markup lacks ' + name + ', made anew');
+          var had = pair[0].markup;
+          var made = scatterPage.snapshot(pair[1]);
+          Object.keys(Object.assign({}, had, made)).forEach(function (key) {
+            if (had[key] !== made[key])
+              scatterPage.stale(name + '\'s ' + key + ' is ' + scatterPage.quoted(had[key]) + ' in the markup, ' +
+                                scatterPage.quoted(made[key]) + ' as the program makes it',
+                                {element: name, tag: made.tag, key: key, markup: had[key], program: made[key]});
+          });
+        });
+      });
     },
     scratch: null,
     context: function () {
@@ -53,46 +155,30 @@ mergeInto(LibraryManager.library, {
       if (element.surface) return document.title;
       return element.tagName === 'INPUT' ? element.value : element.textContent;
     },
+    shown: false,
     test: null
   },
 
   scatter_page_create__deps: ['$scatterPage'],
   scatter_page_create: function (kind, parent) {
-    var element;
-    var kinds = scatterPage.kind;
-    if (kind === kinds.form) {
-      element = document.createElement('div');
-      element.className = 'form';
-      element.hidden = true;
-      var canvas = document.createElement('canvas');
-      canvas.className = 'surface';
-      canvas.setAttribute('aria-hidden', 'true');
-      element.appendChild(canvas);
-      element.surface = canvas;
-      scatterPage.host().appendChild(element);
-    } else {
-      element = document.createElement(kind === kinds.label ? 'label' :
-                                       kind === kinds.edit ? 'input' : 'button');
-      if (kind === kinds.edit) {
-        element.type = 'text';
-        element.autocomplete = 'off';
-        element.spellcheck = false;
-        // A one-line entry keeps what comes before the first line break of a paste, as the
-        // classic edit control does; left alone, the browser would join the lines.
-        element.addEventListener('paste', function (event) {
-          var text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
-          var lineBreak = text.search(/[\r\n]/);
-          if (lineBreak < 0) return;
-          event.preventDefault();
-          element.setRangeText(text.slice(0, lineBreak), element.selectionStart,
-                               element.selectionEnd, 'end');
-        });
+    var isForm = kind === scatterPage.kind.form;
+    var element = scatterPage.adopt(kind);
+    var test = scatterPage.test;
+    if (element) {
+      if (test) {
+        element.markup = scatterPage.snapshot(element);
+        if (isForm) element.surface.markup = scatterPage.snapshot(element.surface);
+        element.twin = scatterPage.make(kind, isForm ? document.createElement('div') : scatterPage.elements[parent].twin);
       }
-      if (kind === kinds.button) element.type = 'button';
-      scatterPage.elements[parent].appendChild(element);
+    } else {
+      element = scatterPage.make(kind, isForm ? scatterPage.host() : scatterPage.elements[parent]);
+      if (scatterPage.markup) {
+        element.madeAnew = true;
+        if (test) element.twin = scatterPage.make(kind, scatterPage.elements[parent].twin);
+      }
     }
     var id = scatterPage.add(element);
-    if (kind === kinds.button)
+    if (kind === scatterPage.kind.button)
       element.addEventListener('click', function () { Module['_scatter_page_clicked'](id); });
     return id;
   },
@@ -106,31 +192,44 @@ mergeInto(LibraryManager.library, {
 
   scatter_page_set_bounds__deps: ['$scatterPage'],
   scatter_page_set_bounds: function (id, left, top, width, height) {
-    var element = scatterPage.elements[id];
-    element.style.width = width + 'px';
-    element.style.height = height + 'px';
-    if (element.surface) {
-      // One surface pixel a CSS pixel; the page's style keeps it unsmoothed when scaled.
-      element.surface.width = width;
-      element.surface.height = height;
-      element.surface.style.width = width + 'px';
-      element.surface.style.height = height + 'px';
-      return;
-    }
-    element.style.left = left + 'px';
-    element.style.top = top + 'px';
-    // A label's text sits at its top, its baseline at the font's ascent.
-    if (element.tagName === 'LABEL' || element.tagName === 'OUTPUT')
-      element.style.lineHeight = height + 'px';
+    scatterPage.each(id, function (element) {
+      element.style.width = width + 'px';
+      element.style.height = height + 'px';
+      if (element.surface) {
+        // One surface pixel a CSS pixel; the page's style keeps it unsmoothed when scaled. A
+        // canvas given its size, even the same, is cleared: the markup's is filled already.
+        if (element.surface.width !== width) element.surface.width = width;
+        if (element.surface.height !== height) element.surface.height = height;
+        element.surface.style.width = width + 'px';
+        element.surface.style.height = height + 'px';
+        return;
+      }
+      element.style.left = left + 'px';
+      element.style.top = top + 'px';
+      // A label's text sits at its top, its baseline at the font's ascent.
+      if (element.tagName === 'LABEL' || element.tagName === 'OUTPUT')
+        element.style.lineHeight = height + 'px';
+    });
   },
 
+  // Until the form is first shown an entry's text is its markup's (its default value), which
+  // leaves alone what a person has typed into the markup's entry before the program came.
   scatter_page_set_text__deps: ['$scatterPage'],
   scatter_page_set_text: function (id, text) {
-    var element = scatterPage.elements[id];
     var value = UTF8ToString(text);
-    if (element.surface) document.title = value;
-    else if (element.tagName === 'INPUT') element.value = value;
-    else element.textContent = value;
+    scatterPage.each(id, function (element, twin) {
+      if (element.surface) {
+        if (twin) return;
+        if (scatterPage.test && scatterPage.markup && !scatterPage.shown && document.title !== value)
+          scatterPage.stale('index.html\'s title is ' + JSON.stringify(document.title) + ', the program\'s ' + JSON.stringify(value));
+        document.title = value;
+      } else if (element.tagName === 'INPUT') {
+        if (scatterPage.shown) element.value = value;
+        else element.defaultValue = value;
+      } else {
+        element.textContent = value;
+      }
+    });
   },
 
   // The text as UTF-8 in malloc's memory, which the C++ side frees, and its length in bytes: a
@@ -147,7 +246,8 @@ mergeInto(LibraryManager.library, {
 
   scatter_page_set_font__deps: ['$scatterPage'],
   scatter_page_set_font: function (id, families, pixels) {
-    scatterPage.elements[id].style.font = pixels + 'px ' + UTF8ToString(families);
+    var font = pixels + 'px ' + UTF8ToString(families);
+    scatterPage.each(id, function (element) { element.style.font = font; });
   },
 
   scatter_page_measure__deps: ['$scatterPage'],
@@ -159,64 +259,77 @@ mergeInto(LibraryManager.library, {
 
   scatter_page_set_colour__deps: ['$scatterPage'],
   scatter_page_set_colour: function (id, rgb) {
-    scatterPage.elements[id].style.backgroundColor = scatterPage.css(rgb);
+    scatterPage.each(id, function (element) { element.style.backgroundColor = scatterPage.css(rgb); });
   },
 
   scatter_page_set_name__deps: ['$scatterPage'],
   scatter_page_set_name: function (id, name) {
-    scatterPage.elements[id].id = UTF8ToString(name);
+    var value = UTF8ToString(name);
+    scatterPage.each(id, function (element) { element.id = value; });
   },
 
   scatter_page_set_label_for__deps: ['$scatterPage'],
   scatter_page_set_label_for: function (label, control) {
-    var element = scatterPage.elements[label];
-    if (control === 0) {
-      element.removeAttribute('for');
-      return;
-    }
-    var target = scatterPage.elements[control];
-    if (!target.id) target.id = 'control' + control;
-    element.htmlFor = target.id;
+    scatterPage.each(label, function (element, twin) {
+      if (control === 0) {
+        element.removeAttribute('for');
+        return;
+      }
+      var target = twin ? scatterPage.elements[control].twin : scatterPage.elements[control];
+      if (!target.id) target.id = 'control' + control;
+      element.htmlFor = target.id;
+    });
   },
 
   // A label with a name of its own shows a result: an <output> (a status to assistive tools),
   // named so, with its current text as its description.
   scatter_page_set_description__deps: ['$scatterPage'],
   scatter_page_set_description: function (id, name, description) {
-    var element = scatterPage.elements[id];
-    if (element.tagName !== 'OUTPUT') {
+    function asOutput(element) {
+      if (element.tagName === 'OUTPUT') return element;
       var output = document.createElement('output');
       output.id = element.id;
       output.className = 'label';
       output.style.cssText = element.style.cssText;
       output.textContent = element.textContent;
       element.replaceWith(output);
-      scatterPage.elements[id] = element = output;
+      return output;
     }
-    element.setAttribute('aria-label', UTF8ToString(name));
-    element.setAttribute('aria-description', UTF8ToString(description));
+    var element = scatterPage.elements[id];
+    var twin = element.twin;
+    scatterPage.elements[id] = element = asOutput(element);
+    if (twin) element.twin = asOutput(twin);
+    scatterPage.each(id, function (shown) {
+      shown.setAttribute('aria-label', UTF8ToString(name));
+      shown.setAttribute('aria-description', UTF8ToString(description));
+    });
   },
 
   // Puts the focusable controls in their tab order at the end of the form (the page's order is
-  // its tab order) and shows the form.
+  // its tab order; the markup's already is) and shows the form.
   scatter_page_show__deps: ['$scatterPage'],
   scatter_page_show: function (form, order, count) {
-    var element = scatterPage.elements[form];
-    var inOrder = {};
-    for (var i = 0; i < count; ++i) {
-      var control = scatterPage.elements[HEAP32[(order >> 2) + i]];
-      inOrder[HEAP32[(order >> 2) + i]] = true;
-      element.appendChild(control);
-    }
-    for (var k = 1; k < scatterPage.elements.length; ++k) {
-      var other = scatterPage.elements[k];
-      if (other && other.parentNode === element && !inOrder[k] &&
-          (other.tagName === 'INPUT' || other.tagName === 'BUTTON'))
-        other.tabIndex = -1;
-    }
-    element.hidden = false;
-    // Lets a test know when the first frame with the form has been drawn.
+    var ids = [];
+    for (var i = 0; i < count; ++i) ids.push(HEAP32[(order >> 2) + i]);
+    scatterPage.each(form, function (element, twin) {
+      var controls = ids.map(function (id) {
+        return twin ? scatterPage.elements[id].twin : scatterPage.elements[id];
+      });
+      var tail = Array.prototype.slice.call(element.children, element.children.length - count);
+      if (controls.some(function (control, i) { return tail[i] !== control; }))
+        controls.forEach(function (control) { element.appendChild(control); });
+      for (var k = 1; k < scatterPage.elements.length; ++k) {
+        var other = scatterPage.elements[k] && (twin ? scatterPage.elements[k].twin : scatterPage.elements[k]);
+        if (other && other.parentNode === element && ids.indexOf(k) < 0 &&
+            (other.tagName === 'INPUT' || other.tagName === 'BUTTON'))
+          other.tabIndex = -1;
+      }
+      element.hidden = false;
+    });
     var test = scatterPage.test;
+    if (test && scatterPage.markup && !scatterPage.shown) scatterPage.holdMarkup();
+    scatterPage.shown = true;
+    // Lets a test know when the first frame with the form has been drawn.
     if (test && test.firstFrame === undefined) {
       requestAnimationFrame(function () {
         setTimeout(function () {
@@ -226,11 +339,21 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // The first focus of a form the markup made ahead is the page's, given as it showed the form
+  // (start.js): the program does not take it back from where a person has moved it since.
   scatter_page_focus__deps: ['$scatterPage'],
   scatter_page_focus: function (id) {
+    var element = scatterPage.elements[id];
+    var markup = scatterPage.markup;
+    if (markup && !markup.focused) {
+      markup.focused = true;
+      if (scatterPage.test && Module['firstFocus'] !== element)
+        scatterPage.stale('the page gave the first focus to ' + (Module['firstFocus'] || {}).id + ', the program gives it to ' + element.id);
+      return;
+    }
     // Without preventScroll the first focus, in the control column, would scroll a narrow
     // screen's first view past the field.
-    scatterPage.elements[id].focus({preventScroll: true});
+    element.focus({preventScroll: true});
   },
 
   // Shows parts of the surface on the form's canvas as the rasterizer hands them over: first
