@@ -87,6 +87,10 @@ int listenForExecs() {
     return fd;
 }
 
+// The process connector's exec event. Older kernel headers declare its name inside struct
+// proc_event, newer ones beside it, so the value is spelt out, as both have it.
+constexpr std::uint32_t execEvent = 0x00000002;
+
 // The kernel's time of the last exec of CHILD among the messages waiting on FD, or 0.
 std::uint64_t lastExecOf(int fd, pid_t child) {
     alignas(nlmsghdr) char buffer[8192];
@@ -98,7 +102,7 @@ std::uint64_t lastExecOf(int fd, pid_t child) {
              header = NLMSG_NEXT(header, left)) {
             const auto* message = static_cast<const cn_msg*>(NLMSG_DATA(header));
             const auto* event = reinterpret_cast<const proc_event*>(message->data);
-            if (event->what == proc_event::PROC_EVENT_EXEC &&
+            if (static_cast<std::uint32_t>(event->what) == execEvent &&
                 event->event_data.exec.process_tgid == child)
                 last = event->timestamp_ns;
         }
