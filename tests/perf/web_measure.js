@@ -9,7 +9,8 @@
 //   requestAnimationFrame sees it), which checks the first.
 // - presses: what a press costs, as a multiple of the least a rectangle START does in the
 //   browser: a rejected count, which erases the surface and shows all of it. The page is served
-//   cross-origin isolated, for a clock of 5 us steps; each sample times many presses, the
+//   cross-origin isolated, for a clock of 5 us steps; each sample times many presses, each
+//   with what the canvas has pending drawn out before it and what it drew drawn within it, the
 //   floor's and the press's in turns, and the ratio is taken within each pair of samples.
 const os = require('os');
 const {chromium} = require('playwright-core');
@@ -60,11 +61,17 @@ async function firstFrame(browser, url) {
 }
 
 // Milliseconds a press takes, the mean over `times` presses, each after its `prepare` presses
-// (not timed): the sum of what each timed press took.
+// (not timed): the sum of what each timed press took. Chromium's canvas keeps what it is told to
+// draw pending and draws it at the next frame, when a putImageData comes, or when a readback asks
+// for its pixels. So before each timed press an untimed readback of one pixel draws out what the
+// presses before it left pending, and the same readback ends the timed interval, so that what
+// the press itself drew is counted, fills and copies alike, the floor's as the press's.
 function pressSample(page, {button, entry, count, times, prepare}) {
   return page.evaluate(({button, entry, count, times, prepare}) => {
     const set = (id, value) => { document.getElementById(id).value = value; };
     const press = (id) => document.getElementById(id).click();
+    const canvas = document.querySelector('.form canvas').getContext('2d');
+    const drawPending = () => canvas.getImageData(0, 0, 1, 1);
     let spent = 0;
     for (let i = 0; i < times; ++i) {
       for (const [id, value, pressed] of prepare) {
@@ -72,21 +79,24 @@ function pressSample(page, {button, entry, count, times, prepare}) {
         press(pressed);
       }
       set(entry, count);
+      drawPending();
       const start = performance.now();
       press(button);
+      drawPending();
       spent += performance.now() - start;
     }
     return spent / times;
   }, {button, entry, count, times, prepare});
 }
 
-const floor = {button: 'Button1', entry: 'in1', count: '29', times: 100, prepare: []};
+const times = 200;
+const floor = {button: 'Button1', entry: 'in1', count: '29', times, prepare: []};
 const presses = [
-  ['rectangle START, 30', {button: 'Button1', entry: 'in1', count: '30', times: 100, prepare: []}],
-  ['rectangle START, 40', {button: 'Button1', entry: 'in1', count: '40', times: 100, prepare: []}],
-  ['rectangle START, 50', {button: 'Button1', entry: 'in1', count: '50', times: 100, prepare: []}],
-  ['point START, 5', {button: 'Button3', entry: 'in2', count: '5', times: 40, prepare: [['in1', '50', 'Button1']]}],
-  ['RUN, 5 points', {button: 'Button4', entry: 'in2', count: '5', times: 100,
+  ['rectangle START, 30', {button: 'Button1', entry: 'in1', count: '30', times, prepare: []}],
+  ['rectangle START, 40', {button: 'Button1', entry: 'in1', count: '40', times, prepare: []}],
+  ['rectangle START, 50', {button: 'Button1', entry: 'in1', count: '50', times, prepare: []}],
+  ['point START, 5', {button: 'Button3', entry: 'in2', count: '5', times, prepare: [['in1', '50', 'Button1']]}],
+  ['RUN, 5 points', {button: 'Button4', entry: 'in2', count: '5', times,
                      prepare: [['in1', '50', 'Button1'], ['in2', '5', 'Button3']]}]
 ];
 
