@@ -60,33 +60,44 @@ async function firstFrame(browser, url) {
   return {own, watched};
 }
 
-// Milliseconds a press takes, the mean over `times` presses, each after its `prepare` presses
-// (not timed): the sum of what each timed press took. Chromium's canvas keeps what it is told to
-// draw pending and draws it at the next frame, when a putImageData comes, or when a readback asks
-// for its pixels. So before each timed press an untimed readback of one pixel draws out what the
-// presses before it left pending, and the same readback ends the timed interval, so that what
-// the press itself drew is counted, fills and copies alike, the floor's as the press's.
-function pressSample(page, {button, entry, count, times, prepare}) {
-  return page.evaluate(({button, entry, count, times, prepare}) => {
+// Milliseconds the floor and a press take, each the mean over `times` presses, the floor's
+// and the press's in turns, one and then the other going first, so that whatever else the
+// machine is doing weighs on both alike; each press comes after its `prepare` presses (not
+// timed). Chromium's canvas keeps what it is told to draw pending and draws it at the next
+// frame, when a putImageData comes, or when a readback asks for its pixels. So before each timed
+// press an untimed readback of one pixel draws out what the presses before it left pending, and
+// the same readback ends the timed interval, so that what the press itself drew is counted,
+// fills and copies alike, the floor's as the press's.
+function pairSample(page, floor, press) {
+  return page.evaluate(({floor, press}) => {
     const set = (id, value) => { document.getElementById(id).value = value; };
-    const press = (id) => document.getElementById(id).click();
     const canvas = document.querySelector('.form canvas').getContext('2d');
     const drawPending = () => canvas.getImageData(0, 0, 1, 1);
-    let spent = 0;
-    for (let i = 0; i < times; ++i) {
+    const timed = ({button, entry, count, prepare}) => {
       for (const [id, value, pressed] of prepare) {
         set(id, value);
-        press(pressed);
+        document.getElementById(pressed).click();
       }
       set(entry, count);
       drawPending();
       const start = performance.now();
-      press(button);
+      document.getElementById(button).click();
       drawPending();
-      spent += performance.now() - start;
+      return performance.now() - start;
+    };
+    let floorSpent = 0;
+    let spent = 0;
+    for (let i = 0; i < press.times; ++i) {
+      if (i % 2 === 0) {
+        floorSpent += timed(floor);
+        spent += timed(press);
+      } else {
+        spent += timed(press);
+        floorSpent += timed(floor);
+      }
     }
-    return spent / times;
-  }, {button, entry, count, times, prepare});
+    return {floor: floorSpent / press.times, cost: spent / press.times};
+  }, {floor, press});
 }
 
 const times = 200;
@@ -148,29 +159,24 @@ async function pressCosts(browser, address) {
   if (!clock.isolated || clock.step > 5.05)
     throw new Error('the page is not cross-origin isolated with a clock of 5 us steps: the press figures would not hold');
   // Each press pressed a few times first, not counted.
-  for (const [, press] of presses) await pressSample(tab, {...press, times: 3});
+  for (const [, press] of presses) await pairSample(tab, floor, {...press, times: 4});
+  // Round after round of a pair of samples of each press, so that each figure's pairs are spread
+  // over the whole measurement as the others' are.
   const samples = Math.max(pairs, 11);
   const floors = [];
-  for (const [name, press] of presses) {
-    const ratios = [];
-    const costs = [];
-    for (let sample = 0; sample < samples; ++sample) {
-      let floorCost;
-      let cost;
-      if (sample % 2 === 0) {
-        floorCost = await pressSample(tab, floor);
-        cost = await pressSample(tab, press);
-      } else {
-        cost = await pressSample(tab, press);
-        floorCost = await pressSample(tab, floor);
-      }
-      floors.push(floorCost);
-      costs.push(cost);
-      ratios.push(cost / floorCost);
+  const ratios = presses.map(() => []);
+  const costs = presses.map(() => []);
+  for (let sample = 0; sample < samples; ++sample) {
+    for (const [k, [, press]] of presses.entries()) {
+      const pair = await pairSample(tab, floor, press);
+      floors.push(pair.floor);
+      costs[k].push(pair.cost);
+      ratios[k].push(pair.cost / pair.floor);
     }
-    console.log(`${name}: ${spread(ratios)} x floor (${(median(costs) * 1000).toFixed(0)} us), ` +
-                `${samples} pairs of samples of ${press.times} presses`);
   }
+  for (const [k, [name]] of presses.entries())
+    console.log(`${name}: ${spread(ratios[k])} x floor (${(median(costs[k]) * 1000).toFixed(0)} us), ` +
+                `${samples} pairs of samples of ${times} presses`);
   console.log(`floor (a rejected rectangle START: erase and show the whole surface): ` +
               `${(median(floors) * 1000).toFixed(0)} us`);
   await context.close();
