@@ -13,13 +13,10 @@
 //   with what the canvas has pending drawn out before it and what it drew drawn within it, the
 //   floor's and the press's in turns, and the ratio is taken within each pair of samples.
 const os = require('os');
-const {chromium} = require('playwright-core');
-const {scratchFolder} = require('../web/scratch.js');
-const {serve} = require('../web/server.js');
+const {measureInChromium, viewport} = require('./chromium.js');
 
 const [site, pairsArgument] = process.argv.slice(2);
 const pairs = Number(pairsArgument || 21);
-scratchFolder('scatter-measure');
 
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -48,7 +45,7 @@ function watchFirstFrame() {
 // When the form's first frame was drawn, by the page's own mark and by the watcher: the page,
 // opened with ?test, says it in its test hooks, and the yardstick in a global of its own.
 async function firstFrame(browser, url) {
-  const context = await browser.newContext({viewport: {width: 900, height: 640}});
+  const context = await browser.newContext({viewport});
   await context.addInitScript(watchFirstFrame);
   const page = await context.newPage();
   await page.goto(url);
@@ -141,7 +138,7 @@ async function startUp(browser, address) {
 }
 
 async function pressCosts(browser, address) {
-  const context = await browser.newContext({viewport: {width: 900, height: 640}});
+  const context = await browser.newContext({viewport});
   const tab = await context.newPage();
   await tab.goto(address);
   await tab.waitForFunction(() => document.querySelector('.form:not([hidden])'));
@@ -182,26 +179,9 @@ async function pressCosts(browser, address) {
   await context.close();
 }
 
-async function main() {
-  const server = await serve([site, __dirname], 0, {withPolicy: false, isolated: true});
-  const browser = await chromium.launch({
-    executablePath: process.env.SCATTER_CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync']
-  });
-  try {
-    console.log(`load average before: ${load()}`);
-    await startUp(browser, server.address);
-    await pressCosts(browser, server.address);
-    console.log(`load average after: ${load()}`);
-  } finally {
-    await browser.close();
-    await server.close();
-  }
-}
-
-main().catch((error) => {
-  console.error(`web_measure.js: ${error.message}`);
-  process.exitCode = 1;
+measureInChromium('web_measure', [site, __dirname], async (browser, address) => {
+  console.log(`load average before: ${load()}`);
+  await startUp(browser, address);
+  await pressCosts(browser, address);
+  console.log(`load average after: ${load()}`);
 });
