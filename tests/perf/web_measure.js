@@ -11,16 +11,14 @@
 //   the yardstick's first frame.
 // - presses: what a press costs, as a multiple of the least a rectangle START does in the
 //   browser: a rejected count, which erases the surface and shows all of it. The page is served
-//   cross-origin isolated, for a clock of 5 us steps; each sample times many presses, the
+//   cross-origin isolated, for a clock of 5 us steps; each sample times many presses, each
+//   with what the canvas has pending drawn out before it and what it drew drawn within it, the
 //   floor's and the press's in turns, and the ratio is taken within each pair of samples.
 const os = require('os');
-const {chromium} = require('playwright-core');
-const {scratchFolder} = require('../web/scratch.js');
-const {serve} = require('../web/server.js');
+const {measureInChromium, viewport} = require('./chromium.js');
 
 const [site, pairsArgument] = process.argv.slice(2);
 const pairs = Number(pairsArgument || 21);
-scratchFolder('scatter-measure');
 
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -49,7 +47,7 @@ function watchFirstFrame() {
 // When the form's first frame was drawn, by the page's own mark and by the watcher: the page,
 // opened with ?test, says it in its test hooks, and the yardstick in a global of its own.
 async function firstFrame(browser, url) {
-  const context = await browser.newContext({viewport: {width: 900, height: 640}});
+  const context = await browser.newContext({viewport});
   await context.addInitScript(watchFirstFrame);
   const page = await context.newPage();
   await page.goto(url);
@@ -68,34 +66,54 @@ async function firstFrame(browser, url) {
   return {own, watched, paint, ready};
 }
 
-// Milliseconds a press takes, the mean over `times` presses, each after its `prepare` presses
-// (not timed): the sum of what each timed press took.
-function pressSample(page, {button, entry, count, times, prepare}) {
-  return page.evaluate(({button, entry, count, times, prepare}) => {
+// Milliseconds the floor and a press take, each the mean over `times` presses, the floor's
+// and the press's in turns, one and then the other going first, so that whatever else the
+// machine is doing weighs on both alike; each press comes after its `prepare` presses (not
+// timed). Chromium's canvas keeps what it is told to draw pending and draws it at the next
+// frame, when a putImageData comes, or when a readback asks for its pixels. So before each timed
+// press an untimed readback of one pixel draws out what the presses before it left pending, and
+// the same readback ends the timed interval, so that what the press itself drew is counted,
+// fills and copies alike, the floor's as the press's.
+function pairSample(page, floor, press) {
+  return page.evaluate(({floor, press}) => {
     const set = (id, value) => { document.getElementById(id).value = value; };
-    const press = (id) => document.getElementById(id).click();
-    let spent = 0;
-    for (let i = 0; i < times; ++i) {
+    const canvas = document.querySelector('.form canvas').getContext('2d');
+    const drawPending = () => canvas.getImageData(0, 0, 1, 1);
+    const timed = ({button, entry, count, prepare}) => {
       for (const [id, value, pressed] of prepare) {
         set(id, value);
-        press(pressed);
+        document.getElementById(pressed).click();
       }
       set(entry, count);
+      drawPending();
       const start = performance.now();
-      press(button);
-      spent += performance.now() - start;
+      document.getElementById(button).click();
+      drawPending();
+      return performance.now() - start;
+    };
+    let floorSpent = 0;
+    let spent = 0;
+    for (let i = 0; i < press.times; ++i) {
+      if (i % 2 === 0) {
+        floorSpent += timed(floor);
+        spent += timed(press);
+      } else {
+        spent += timed(press);
+        floorSpent += timed(floor);
+      }
     }
-    return spent / times;
-  }, {button, entry, count, times, prepare});
+    return {floor: floorSpent / press.times, cost: spent / press.times};
+  }, {floor, press});
 }
 
-const floor = {button: 'Button1', entry: 'in1', count: '29', times: 100, prepare: []};
+const times = 200;
+const floor = {button: 'Button1', entry: 'in1', count: '29', times, prepare: []};
 const presses = [
-  ['rectangle START, 30', {button: 'Button1', entry: 'in1', count: '30', times: 100, prepare: []}],
-  ['rectangle START, 40', {button: 'Button1', entry: 'in1', count: '40', times: 100, prepare: []}],
-  ['rectangle START, 50', {button: 'Button1', entry: 'in1', count: '50', times: 100, prepare: []}],
-  ['point START, 5', {button: 'Button3', entry: 'in2', count: '5', times: 40, prepare: [['in1', '50', 'Button1']]}],
-  ['RUN, 5 points', {button: 'Button4', entry: 'in2', count: '5', times: 100,
+  ['rectangle START, 30', {button: 'Button1', entry: 'in1', count: '30', times, prepare: []}],
+  ['rectangle START, 40', {button: 'Button1', entry: 'in1', count: '40', times, prepare: []}],
+  ['rectangle START, 50', {button: 'Button1', entry: 'in1', count: '50', times, prepare: []}],
+  ['point START, 5', {button: 'Button3', entry: 'in2', count: '5', times, prepare: [['in1', '50', 'Button1']]}],
+  ['RUN, 5 points', {button: 'Button4', entry: 'in2', count: '5', times,
                      prepare: [['in1', '50', 'Button1'], ['in2', '5', 'Button3']]}]
 ];
 
@@ -133,7 +151,7 @@ async function startUp(browser, address) {
 }
 
 async function pressCosts(browser, address) {
-  const context = await browser.newContext({viewport: {width: 900, height: 640}});
+  const context = await browser.newContext({viewport});
   const tab = await context.newPage();
   await tab.goto(address);
   await tab.waitForFunction(() => document.querySelector('.form:not([hidden])'));
@@ -151,54 +169,32 @@ async function pressCosts(browser, address) {
   if (!clock.isolated || clock.step > 5.05)
     throw new Error('the page is not cross-origin isolated with a clock of 5 us steps: the press figures would not hold');
   // Each press pressed a few times first, not counted.
-  for (const [, press] of presses) await pressSample(tab, {...press, times: 3});
+  for (const [, press] of presses) await pairSample(tab, floor, {...press, times: 4});
+  // Round after round of a pair of samples of each press, so that each figure's pairs are spread
+  // over the whole measurement as the others' are.
   const samples = Math.max(pairs, 11);
   const floors = [];
-  for (const [name, press] of presses) {
-    const ratios = [];
-    const costs = [];
-    for (let sample = 0; sample < samples; ++sample) {
-      let floorCost;
-      let cost;
-      if (sample % 2 === 0) {
-        floorCost = await pressSample(tab, floor);
-        cost = await pressSample(tab, press);
-      } else {
-        cost = await pressSample(tab, press);
-        floorCost = await pressSample(tab, floor);
-      }
-      floors.push(floorCost);
-      costs.push(cost);
-      ratios.push(cost / floorCost);
+  const ratios = presses.map(() => []);
+  const costs = presses.map(() => []);
+  for (let sample = 0; sample < samples; ++sample) {
+    for (const [k, [, press]] of presses.entries()) {
+      const pair = await pairSample(tab, floor, press);
+      floors.push(pair.floor);
+      costs[k].push(pair.cost);
+      ratios[k].push(pair.cost / pair.floor);
     }
-    console.log(`${name}: ${spread(ratios)} x floor (${(median(costs) * 1000).toFixed(0)} us), ` +
-                `${samples} pairs of samples of ${press.times} presses`);
   }
+  for (const [k, [name]] of presses.entries())
+    console.log(`${name}: ${spread(ratios[k])} x floor (${(median(costs[k]) * 1000).toFixed(0)} us), ` +
+                `${samples} pairs of samples of ${times} presses`);
   console.log(`floor (a rejected rectangle START: erase and show the whole surface): ` +
               `${(median(floors) * 1000).toFixed(0)} us`);
   await context.close();
 }
 
-async function main() {
-  const server = await serve([site, __dirname], 0, {withPolicy: false, isolated: true});
-  const browser = await chromium.launch({
-    executablePath: process.env.SCATTER_CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync']
-  });
-  try {
-    console.log(`load average before: ${load()}`);
-    await startUp(browser, server.address);
-    await pressCosts(browser, server.address);
-    console.log(`load average after: ${load()}`);
-  } finally {
-    await browser.close();
-    await server.close();
-  }
-}
-
-main().catch((error) => {
-  console.error(`web_measure.js: ${error.message}`);
-  process.exitCode = 1;
+measureInChromium('web_measure', [site, __dirname], async (browser, address) => {
+  console.log(`load average before: ${load()}`);
+  await startUp(browser, address);
+  await pressCosts(browser, address);
+  console.log(`load average after: ${load()}`);
 });

@@ -5,8 +5,7 @@
 // that runs the program's main begins and how long it takes, when the first frame after it
 // paints, and the functions the CPU profiler found that task spending its time in (their own
 // time, not their callees'). The trace is kept in memory; nothing is written.
-const {chromium} = require('playwright-core');
-const {serve} = require('../web/server.js');
+const {measureInChromium, viewport} = require('./chromium.js');
 
 const [site, loadsArgument] = process.argv.slice(2);
 const loads = Number(loadsArgument || 3);
@@ -54,7 +53,7 @@ function readTrace(buffer) {
 }
 
 async function traceOneLoad(browser, address) {
-  const context = await browser.newContext({viewport: {width: 900, height: 640}});
+  const context = await browser.newContext({viewport});
   const page = await context.newPage();
   await browser.startTracing(page, {categories});
   await page.goto(address);
@@ -80,26 +79,9 @@ async function traceOneLoad(browser, address) {
               `in the task, ms: ${top}`);
 }
 
-async function main() {
-  const server = await serve([site], 0, {withPolicy: false, isolated: true});
-  const browser = await chromium.launch({
-    executablePath: process.env.SCATTER_CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync']
-  });
-  try {
-    const warm = await browser.newContext();
-    await (await warm.newPage()).goto(server.address + '?test');
-    await warm.close();
-    for (let load = 0; load < loads; ++load) await traceOneLoad(browser, server.address + '?test');
-  } finally {
-    await browser.close();
-    await server.close();
-  }
-}
-
-main().catch((error) => {
-  console.error(`web_trace.js: ${error.message}`);
-  process.exitCode = 1;
+measureInChromium('web_trace', [site], async (browser, address) => {
+  const warm = await browser.newContext();
+  await (await warm.newPage()).goto(address + '?test');
+  await warm.close();
+  for (let load = 0; load < loads; ++load) await traceOneLoad(browser, address + '?test');
 });

@@ -21,12 +21,11 @@ constexpr std::size_t mostParts = 128;
 constexpr long long copyCost = 2048;
 
 // A part that is at most this many rectangles of one colour is filled, not copied: a rectangle
-// of a START, its outline and its inside, is 5, and one that another overlaps 8 to 16; a
-// point's number, a run of a pixel or a few for each shade of its ink, a few dozen. In headless
-// Chromium a fillRect costs about 0.1 us, and it leaves what the canvas has pending to the
-// frame, where the first putImageData of a press draws all of it on the spot (40 us and more
-// after an erase and a START's fills).
-constexpr std::size_t mostFills = 1024;
+// of a START, its outline and its inside, is 5, and one that another overlaps 8 to 16. A point's
+// number, a run of a pixel or a few for each shade of its ink, is a few dozen and is copied: in
+// headless Chromium, counted with the drawing the canvas does for them, its fills cost more than
+// the one putImageData (a point START 1.2 times the floor with them filled, 0.8 copied).
+constexpr std::size_t mostFills = 16;
 
 } // namespace
 
