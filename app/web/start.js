@@ -4,37 +4,44 @@
 
 // Module, which scatter.js reads, is the only name the page adds to the window.
 var Module = (function () {
-  // The program (scatter.js, and the wasm, fetched here once and compiled as it arrives) is
-  // loaded once the form's markup is drawn, so that neither holds up the stylesheet and the
-  // faces that the first frame waits for. A <link rel="preload"> of the wasm had WebKit fetch it
-  // twice: WebKit did not hand the preloaded response to the program's own fetch.
-  var wasm = null;
+  // The program (scatter.js, and the wasm, fetched here once and compiled as it arrives, off
+  // the page's thread where the browser can) is fetched as the form's markup is shown, so that
+  // neither holds up the stylesheet and the faces that the first frame waits for; it is
+  // instantiated and started only once that frame is drawn. A <link rel="preload"> of the wasm
+  // had WebKit fetch it twice: WebKit did not hand the preloaded response to the program's own
+  // fetch.
+  var compiled = null;
+  function compileWasm() {
+    if (compiled || location.protocol === 'file:') return;
+    compiled = fetch('scatter.wasm', {credentials: 'same-origin'}).then(function (response) {
+      if (!response.ok) throw new Error('scatter.wasm: ' + response.status + ' ' + response.statusText);
+      // A server that does not call it application/wasm gets it compiled once it is all in.
+      var fallback = response.clone();
+      return WebAssembly.compileStreaming(response).catch(function () {
+        return fallback.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
+      });
+    });
+    // A failure before scatter.js is in is handled once it is (instantiateWasm, below); till
+    // then the browser would report it as unhandled.
+    compiled.catch(function () {});
+  }
   var loading = false;
   function loadProgram() {
     if (loading) return;
     loading = true;
-    if (location.protocol !== 'file:') {
-      wasm = fetch('scatter.wasm', {credentials: 'same-origin'});
-      // A fetch that fails before scatter.js is in is handled once it is (compile, below); till
-      // then the browser would report the failure as unhandled.
-      wasm.catch(function () {});
-    }
+    compileWasm();
     var script = document.createElement('script');
     script.src = 'scatter.js';
     document.body.appendChild(script);
   }
 
-  // Compiles the wasm as it streams in; a server that does not call it application/wasm gets it
-  // compiled once it is all in.
-  function compile(imports) {
-    if (!wasm) return Promise.reject(new Error('opened as a file, the page cannot fetch scatter.wasm'));
-    return wasm.then(function (response) {
-      if (!response.ok) throw new Error('scatter.wasm: ' + response.status + ' ' + response.statusText);
-      var fallback = response.clone();
-      return WebAssembly.instantiateStreaming(response, imports).catch(function () {
-        return fallback.arrayBuffer().then(function (bytes) {
-          return WebAssembly.instantiate(bytes, imports);
-        });
+  // Called by scatter.js, which may come before the first frame is drawn.
+  function instantiate(imports) {
+    if (!compiled) return Promise.reject(new Error('opened as a file, the page cannot fetch scatter.wasm'));
+    return Promise.all([compiled, frameDrawn]).then(function (loaded) {
+      var module = loaded[0];
+      return WebAssembly.instantiate(module, imports).then(function (instance) {
+        return {instance: instance, module: module};
       });
     });
   }
@@ -68,6 +75,7 @@ var Module = (function () {
     return facesIn;
   }
   var failed = false;
+  var frameDrawn = null;
   function markup() { return document.querySelector('#scatter .form'); }
   function showMarkup() {
     var form = markup();
@@ -86,16 +94,18 @@ var Module = (function () {
     var first = form.querySelector('input:not([tabindex="-1"]), button:not([tabindex="-1"])');
     if (first) first.focus({preventScroll: true});
     Module.firstFocus = first;
-    // The program starts once this frame is drawn, not in the same task, which would hold the
-    // frame back by the whole of its start; should no frame come (a page in the background),
-    // in a tenth of a second all the same.
-    return new Promise(function (drawn) {
+    // The program is fetched while this frame is drawn, and starts once it is drawn, not in the
+    // same task, which would hold the frame back by the whole of its start; should no frame come
+    // (a page in the background), in a tenth of a second all the same.
+    frameDrawn = new Promise(function (drawn) {
       requestAnimationFrame(function () { setTimeout(drawn, 0); });
       setTimeout(drawn, 100);
     }).then(function () {
       var test = window.scatterTest;
       if (test && test.firstFrame === undefined) test.firstFrame = performance.now();
     });
+    loadProgram();
+    return frameDrawn;
   }
 
   // The program did not load: the form, which it would have run, goes, and the page says so.
@@ -158,7 +168,7 @@ var Module = (function () {
   return {
     formShown: formShown,
     instantiateWasm: function (imports, receive) {
-      compile(imports).then(function (result) { receive(result.instance, result.module); }, notLoaded);
+      instantiate(imports).then(function (result) { receive(result.instance, result.module); }, notLoaded);
       return {};
     },
     // The program has taken the form over: the presses made before it are its now.
