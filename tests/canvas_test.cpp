@@ -793,4 +793,38 @@ TEST(Fills, EachRectangleOfAStartTakesFive) {
     }
 }
 
+// Which parts are worth a scan for fills: those whose drawing reaches every corner of their
+// box. A disc or a number leaves its corners in the field's colour and is copied unscanned.
+TEST(Fills, OnlyAPartReachingItsCornersIsScanned) {
+    Surface surface{60, 60, pictures::Background};
+    RasterCanvas canvas{surface};
+    std::vector<Rect> changed;
+    canvas.onChanged = [&changed](Rect area) { changed.push_back(area); };
+    canvas.Rectangle(2, 2, 20, 14);
+    canvas.MoveTo(30, 5);
+    canvas.LineTo(55, 5);
+    canvas.MoveTo(57, 2);
+    canvas.LineTo(57, 30);
+    canvas.GetBrush().SetColor(clBlack);
+    canvas.Ellipse(5, 30, 17, 42);
+    ASSERT_EQ(changed.size(), 4U);
+    // A "1" as a face inks it: a stroke with a flag, in a cell wider than its ink.
+    const Rect number{30, 30, 37, 40};
+    for (int y = number.top + 1; y < number.bottom - 1; ++y)
+        surface.setPixel(33, y, Black);
+    surface.setPixel(32, number.top + 2, Black);
+    struct Case {
+        const char* what;
+        Rect part;
+        bool scanned;
+    };
+    const std::vector<Case> cases{
+        {"a rectangle", changed[0], true}, {"a line across", changed[1], true},
+        {"a line down", changed[2], true}, {"a disc", changed[3], false},
+        {"a number", number, false},       {"nothing", {3, 3, 3, 9}, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(worthFilling(surface, c.part, pictures::Background), c.scanned) << c.what;
+}
+
 } // namespace

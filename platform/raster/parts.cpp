@@ -73,4 +73,15 @@ bool appendFills(const Surface& surface, Rect part, std::size_t mostFills,
     return true;
 }
 
+bool worthFilling(const Surface& surface, Rect part, Rgb erased) {
+    const Rect shown = part.intersected(surface.bounds());
+    if (shown.isEmpty())
+        return true;
+    for (const int y : {shown.top, shown.bottom - 1})
+        for (const int x : {shown.left, shown.right - 1})
+            if (surface.pixel(x, y) == erased)
+                return false;
+    return true;
+}
+
 } // namespace vcl

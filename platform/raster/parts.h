@@ -31,4 +31,10 @@ struct Fill {
 bool appendFills(const Surface& surface, Rect part, std::size_t mostFills,
                  std::vector<Fill>& fills);
 
+// Whether a part is worth giving to appendFills: not when one of its corners (clipped to the
+// surface) still shows the colour the field was erased to. A shape that leaves its box's corners
+// alone (a disc, a number) is round or lettered, never a few rectangles of one colour, and its
+// scan would only fail; a rectangle's outline, or a line a pixel wide, reaches every corner.
+[[nodiscard]] bool worthFilling(const Surface& surface, Rect part, Rgb erased);
+
 } // namespace vcl

@@ -64,8 +64,12 @@ void TForm::Impl::flush() {
         scatter_page_fill(element, colorToRgb(colour).value & 0xFFFFFFu);
     fills.clear();
     copies.clear();
+    // A disc's or a number's part, which leaves its corners in the field's colour, would only
+    // fail the scan: in the browser that scan was most of what a point START cost over before.
+    const Rgb background = colorToRgb(colour);
     for (const Rect& part : dirty)
-        if (!appendFills(surface, part, mostFills, fills))
+        if (!worthFilling(surface, part, background) ||
+            !appendFills(surface, part, mostFills, fills))
             copies.push_back(part);
     std::stable_sort(fills.begin(), fills.end(),
                      [](const Fill& a, const Fill& b) { return a.colour.value < b.colour.value; });
