@@ -54,6 +54,17 @@ function withProfile() {
   return {newContext: (options) => chromium.launchPersistentContext(profile, {...launchOptions(), ...options})};
 }
 
+// What a page says went wrong, kept in page.problems: its console's errors and warnings, and
+// the errors it did not catch.
+function watchProblems(page) {
+  page.problems = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error' || message.type() === 'warning')
+      page.problems.push(`console ${message.type()}: ${message.text()}`);
+  });
+  page.on('pageerror', (error) => page.problems.push(`page error: ${error.message}`));
+}
+
 // A page of the site with its console and every request watched. Requests to any other origin
 // are refused as well as counted, and so is any request of the site whose path ends in refuse.
 // The page may use the clipboard, as a person's browser lets a page they paste into. It is
@@ -63,12 +74,7 @@ async function openPage(browser, server, options = {}, refuse = null, product = 
                                             permissions: ['clipboard-read', 'clipboard-write'],
                                             ...options});
   const page = await context.newPage();
-  page.problems = [];
-  page.on('console', (message) => {
-    if (message.type() === 'error' || message.type() === 'warning')
-      page.problems.push(`console ${message.type()}: ${message.text()}`);
-  });
-  page.on('pageerror', (error) => page.problems.push(`page error: ${error.message}`));
+  watchProblems(page);
   await context.route('**/*', (route) => {
     const url = route.request().url();
     if (!url.startsWith(server.address) && !url.startsWith('data:')) {
@@ -815,12 +821,7 @@ async function beforeTheProgram(browser) {
   const context = await browser.newContext({viewport: {width: 900, height: 640},
                                             permissions: ['clipboard-read', 'clipboard-write']});
   const page = await context.newPage();
-  page.problems = [];
-  page.on('console', (message) => {
-    if (message.type() === 'error' || message.type() === 'warning')
-      page.problems.push(`console ${message.type()}: ${message.text()}`);
-  });
-  page.on('pageerror', (error) => page.problems.push(`page error: ${error.message}`));
+  watchProblems(page);
   try {
     await page.goto(`${server.address}?test`, {waitUntil: 'domcontentloaded'});
     await page.waitForFunction(() => window.scatterTest && window.scatterTest.firstFrame !== undefined, null,
