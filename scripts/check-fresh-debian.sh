@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Tries both commands as a new user would, on a fresh Debian system of the given release: a
-# minbase system from debootstrap in a temporary folder, the repository's committed tree
-# (HEAD) copied into it, and then, as root with no standard input:
+# minbase system from debootstrap in a temporary folder, from the release's main archive alone
+# (as debootstrap makes it: no security or updates archive, so a Debian 12 as its point release
+# shipped it), the repository's committed tree (HEAD) copied into it, and then, as root with no
+# standard input:
+#   0. what apt says ./run.sh, ./test.sh linux and ./test.sh would install there, each asked
+#      on the system as debootstrap left it, written into the README's table for the release
 #   1. ./run.sh with no display: says it needs one, before installing or building anything
 #   2. ./run.sh on a private Xvfb: installs what the program needs, builds, and the window
 #      appears; END closes it with exit status 0
@@ -16,20 +20,71 @@
 #   7. the whole suite built with the sanitizers, as from a console (no session bus, as CI and
 #      SSH have), then its tests again under a session bus of their own
 # It prints the time each step took. The system is removed afterwards, also when interrupted.
-#   scripts/check-fresh-debian.sh RELEASE       (bookworm, trixie)
+#   scripts/check-fresh-debian.sh [RELEASE]     (bookworm, trixie; both, one after the other,
+#                                                unless told)
 # Needs root and a network that reaches Debian's default mirror; installs debootstrap if missing.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib/fresh-debian-lib.sh"
+if [ $# -eq 0 ]; then
+    # Each release in a process of its own: one that fails does not keep the other from its check.
+    status=0
+    for release in bookworm trixie; do bash "$0" "$release" || status=1; done
+    exit "$status"
+fi
 fresh_debian_isolate "$0" "$@"
-release=${1:?usage: scripts/check-fresh-debian.sh RELEASE (bookworm, trixie)}
+release=$1
 source "$here/lib/packages.sh"
+source "$here/lib/install-figures.sh"
+repository=$(git -C "$here" rev-parse --show-toplevel)
 ensure_packages debootstrap
 tree=/scatter
 
 FRESH_DEBIAN_RELEASE=$release
 
 inside() { fresh_debian_in "$tree" "$1"; }
+
+# The main archive of the release, and nothing else: no -updates, no -security.
+main_archive_alone() {
+    local lines
+    lines=$(cat "$FRESH_DEBIAN_ROOT"/etc/apt/sources.list "$FRESH_DEBIAN_ROOT"/etc/apt/sources.list.d/*.list \
+        2>/dev/null | grep -E '^[[:space:]]*deb[[:space:]]' || true)
+    echo "$lines"
+    [ -n "$lines" ] && ! awk -v release="$release" '$3 != release { bad = 1 } END { exit !bad }' <<<"$lines" &&
+        [ -z "$(ls "$FRESH_DEBIAN_ROOT"/etc/apt/sources.list.d/*.sources 2>/dev/null)" ]
+}
+
+# What apt would install for each command on the system as debootstrap left it, asked with
+# --assume-no (so nothing is installed) for the packages each command's script names. Written
+# into the README's table under the release's column, so that the figures it gives are apt's.
+measure_installs() {
+    local column row list log figures status=0
+    case $release in
+        bookworm) column="Debian 12" ;;
+        trixie) column="Debian 13" ;;
+        *) column= ;;
+    esac
+    inside 'apt-get update -qq' || return 1
+    for row in run linux all; do
+        case $row in
+            run) list='source scripts/lib/packages.sh && echo "${RUN_PACKAGES[*]}"' ;;
+            linux) list='./test.sh --list linux | sed -n "s/^packages: //p"' ;;
+            all) list='./test.sh --list | sed -n "s/^packages: //p"' ;;
+        esac
+        log=$FRESH_DEBIAN_ROOT/tmp/apt-$row.log
+        inside "packages=\$($list) && LC_ALL=C apt-get install --assume-no --no-install-recommends \$packages >/tmp/apt-$row.log 2>&1; true"
+        figures=$(apt_figures "$log") || { echo "apt said no figures for $row:"; tail -n 5 "$log"; status=1; continue; }
+        case $row in
+            run) row='`./run.sh`' ;;
+            linux) row='`./test.sh linux`' ;;
+            all) row='`./test.sh`' ;;
+        esac
+        echo "$row: $figures"
+        [ -z "$column" ] || write_figures "$repository/README.md" "$column" "$row" "$figures" || status=1
+    done
+    [ -z "$column" ] || git -C "$repository" diff --stat -- README.md
+    return "$status"
+}
 
 # Logs are written from inside: no file of the system stays open out here, where it would keep
 # the system from being unmounted when the check is interrupted.
@@ -74,7 +129,7 @@ configure_names_what_is_missing() {
 release_without_git() {
     local clone=$FRESH_DEBIAN_ROOT/scatter-checkout status=0
     mkdir "$clone"
-    git -C "$(git -C "$here" rev-parse --show-toplevel)" archive --format=tar HEAD | tar -x -C "$clone"
+    git -C "$repository" archive --format=tar HEAD | tar -x -C "$clone"
     git -C "$clone" init -q
     git -C "$clone" add -A
     git -C "$clone" -c user.name=check -c user.email=check@example.invalid commit -q -m checkout
@@ -125,6 +180,8 @@ run_sanitizer_suite() {
 start=$SECONDS
 fresh_debian_step "debootstrap $release (minbase)" fresh_debian_create "$release"
 fresh_debian_copy_repository "$tree"
+fresh_debian_step "from the main archive alone" main_archive_alone
+fresh_debian_step "what apt says each command installs" measure_installs
 fresh_debian_step "./run.sh with no display" run_without_display
 fresh_debian_step "install Xvfb and xdotool for the check" install_driver
 fresh_debian_step "./run.sh on Xvfb until END" run_and_end
