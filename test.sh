@@ -4,9 +4,11 @@
 #                                  and headless Chromium)
 #   ./test.sh linux|windows|web    that build's tests only (several may be named), installing only
 #                                  what they need
-#   ./test.sh --list [BUILD...]    what it would install and run, and nothing more
+#   ./test.sh --list [BUILD...]    what it would install (and which of it is missing) and run,
+#                                  and nothing more
 # Tests that need a real X server get one of their own: a private Xvfb that is stopped again at
-# the end. It ends with one line: each suite it ran, with its count.
+# the end. Every suite runs, also after one fails; it ends with one line: each suite it ran,
+# with its count, the failed ones first (and then a status that is not 0).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/lib/packages.sh
@@ -52,6 +54,8 @@ mapfile -t packages < <(for build in "${builds[@]}"; do test_packages "$build"; 
 if [ -n "$listing" ]; then
     suite() { echo "suite $1: ${*:2}"; }
     echo "packages: ${packages[*]}"
+    mapfile -t missing < <(missing_packages "${packages[@]}")
+    echo "missing: ${missing[*]:-none}"
     for build in "${builds[@]}"; do suites_of "$build"; done
     exit 0
 fi
@@ -61,14 +65,17 @@ ensure_packages "${packages[@]}"
 build_program
 ensure_runtime_dir
 
-# Runs a suite, keeping what it says (in build/test-logs/) for the last line's counts.
-ran=()
+# Runs a suite, keeping what it says (in build/test-logs/) for the last line's counts. A suite
+# that fails does not stop the others: each is run, and the last line names the failed first.
+passed=()
+failed=()
 suite() {
-    local name=$1 log=build/test-logs/$1.log
+    local name=$1 log=build/test-logs/$1.log status=0 count
     shift
     mkdir -p build/test-logs
-    "$@" | tee "$log"
-    ran+=("$name: $(suite_count "$name" "$log")")
+    "$@" | tee "$log" || status=$?
+    count="$name: $(suite_count "$name" "$log")"
+    if [ "$status" -eq 0 ]; then passed+=("$count"); else failed+=("$count, FAILED (status $status)"); fi
     case $name in
         linux) tell_skips "$log" build/default ;;
         windows | web) tell_skips "$log" "build/$name" ;;
@@ -76,4 +83,5 @@ suite() {
 }
 
 for build in "${builds[@]}"; do suites_of "$build"; done
-echo "./test.sh ran: $(printf '%s\n' "${ran[@]}" | paste -sd ';' | sed 's/;/; /g')"
+echo "./test.sh ran: $(printf '%s\n' "${failed[@]}" "${passed[@]}" | sed '/^$/d' | paste -sd ';' | sed 's/;/; /g')"
+[ "${#failed[@]}" -eq 0 ]

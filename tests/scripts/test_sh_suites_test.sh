@@ -2,7 +2,8 @@
 # What ./test.sh runs, against what it must run: told --list, it says which packages it would
 # install and which suites it would run, with their commands, and does nothing else. ./test.sh
 # alone runs every build's suites; given builds, theirs only, with only the packages they need.
-# Its last line's counts, and the reasons of skipped tests, are read right from ctest's output.
+# Its last line's counts, and the reasons of skipped tests, are read right from ctest's output;
+# after a suite fails the others run, and the last line names the failed one first.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 source "$source_dir/scripts/lib/session.sh"
@@ -64,5 +65,37 @@ printf 'fuzzing strtoint for 10s\nstat::number_of_executed_units: 12\nfuzzing ca
 count=$(suite_count fuzzers "$scratch/fuzz")
 [ "$count" = "strtoint 12, canvas 34 inputs" ] || fail "the fuzzers' inputs read '$count'"
 echo "counts: $count; $skips"
+
+# A copy of ./test.sh whose suites are stand-ins that print ctest's summary, the Linux suite's
+# failing: the others run all the same, the last line names the failed suite first, and the
+# status is not 0. dpkg-query says every package is installed (but xdotool, for --list, which names it as
+# missing); apt-get and the build are stand-ins too.
+tree=$scratch/tree
+mkdir -p "$tree/scripts/lib" "$tree/build/default" "$scratch/bin" "$scratch/runtime"
+chmod 700 "$scratch/runtime"
+cp "$source_dir/test.sh" "$tree/" && cp "$source_dir"/scripts/lib/*.sh "$tree/scripts/lib/"
+: >"$tree/build/default/build.ninja" && : >"$tree/build/default/CMakeCache.txt"
+touch -d '1 hour ago' "$tree/CMakePresets.json"
+stand_in() { printf '#!/bin/sh\n%s\n' "$2" >"$1" && chmod +x "$1"; }
+stand_in "$tree/scripts/with-xvfb.sh" 'case "$*" in
+    *web*) echo "100% tests passed, 0 tests failed out of 8" ;;
+    *) echo "90% tests passed, 2 tests failed out of 21"; exit 8 ;;
+esac'
+stand_in "$tree/scripts/with-wine.sh" 'echo "100% tests passed, 0 tests failed out of 5"'
+stand_in "$tree/scripts/fuzz.sh" 'echo "fuzzing strtoint for 10s"; echo "stat::number_of_executed_units: 12"'
+stand_in "$scratch/bin/dpkg-query" 'for name; do case $name in -*|${MISSING:-}) ;; *) printf "%s\tinstall ok installed\n" "$name" ;; esac; done'
+stand_in "$scratch/bin/apt-get" 'echo "apt-get $*" >&2; exit 1'
+stand_in "$scratch/bin/ninja" 'exit 0'
+stand_in "$scratch/bin/cmake" 'exit 0'
+said=$(env PATH="$scratch/bin:$PATH" MISSING=xdotool "$tree/test.sh" --list linux </dev/null 2>&1) || fail "./test.sh --list linux: status $?: $said"
+missing=$(sed -n 's/^missing: //p' <<<"$said")
+[ "$missing" = xdotool ] || fail "./test.sh --list linux says missing '$missing', not xdotool"
+status=0
+said=$(env PATH="$scratch/bin:$PATH" XDG_RUNTIME_DIR="$scratch/runtime" "$tree/test.sh" </dev/null 2>&1) || status=$?
+expected="./test.sh ran: linux: 19/21 passed, FAILED (status 8); fuzzers: strtoint 12 inputs; windows: 5/5 passed; web: 8/8 passed"
+[ "$(tail -n 1 <<<"$said")" = "$expected" ] ||
+    fail "after the Linux suite failed, ./test.sh ended with"$'\n'"$(tail -n 3 <<<"$said")"$'\n'"not"$'\n'"$expected"
+[ "$status" -ne 0 ] || fail "./test.sh ended with status 0 after a suite failed"
+echo "after a failure: $(tail -n 1 <<<"$said"), status $status"
 
 [ "$failures" = 0 ] && echo PASS
