@@ -17,7 +17,15 @@ preset=${SCATTER_PRESET:-default}
 # machine, and the program is built: see packages.sh.
 if ! program_up_to_date "$preset"; then
     source scripts/lib/packages.sh
-    ensure_packages_stamped build/packages-checked "${RUN_PACKAGES[@]}"
+    packages=()
+    for package in "${RUN_PACKAGES[@]}"; do
+        # Off Debian, where nothing is installed for it, Qt's Wayland platform is asked for only
+        # in a Wayland session: on X11 the program does without it. Debian's package is small,
+        # and installed either way, so that a session of either kind later finds it there.
+        if [ "$package" = qt6-wayland ] && [ -z "${WAYLAND_DISPLAY:-}" ] && ! installs_with_apt; then continue; fi
+        packages+=("$package")
+    done
+    ensure_packages_stamped build/packages-checked "${packages[@]}"
     # The first build takes a while: its progress goes to stderr, so stdout stays the program's.
     [ -x "build/$preset/app/scatter" ] || echo "Building scatter (the first time takes under a minute)..." >&2
     build_program "$preset" program >&2

@@ -13,12 +13,12 @@ root=$(mktemp -d)
 at_exit "rm -rf $(printf %q "$root")"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# The README's removal, after an install into a root that has folders of its own (one empty, one
+# The removal docs/other-systems.md gives, after an install into a root that has folders of its own (one empty, one
 # that others' files share with ours), takes away the files and the folders the install made,
-# and leaves the root as it was. The commands are the README's, on this build's manifest.
+# and leaves the root as it was. The commands are those of docs/other-systems.md, on this build's manifest.
 removal=$(awk '/to remove it all again/ { found = 1 } found && block && /^```$/ { exit }
-                found && block { print } found && /^```sh$/ { block = 1 }' "$here/../../README.md")
-[ -n "$removal" ] || fail "the README gives no removal commands"
+                found && block { print } found && /^```sh$/ { block = 1 }' "$here/../../docs/other-systems.md")
+[ -n "$removal" ] || fail "docs/other-systems.md gives no removal commands"
 other="$root/other"
 mkdir -p "$other/usr/share/man" "$other/usr/share/icons/hicolor" "$other/usr/bin"
 touch "$other/usr/share/icons/hicolor/index.theme" "$other/usr/bin/another"
@@ -31,11 +31,38 @@ mkdir "$lists"
 for list in install_manifest.txt install_folders.txt; do
     sed "s|^/|$other/|" "$build/$list" >"$lists/$list"
 done
-(cd "$lists" && bash -euo pipefail -c "${removal//build\/default\//}") || fail "the README's removal failed"
+(cd "$lists" && bash -euo pipefail -c "${removal//build\/default\//}") || fail "the removal of docs/other-systems.md failed"
 after=$(cd "$other" && find . | sort)
 [ "$after" = "$before" ] ||
-    fail "the README's removal left the root otherwise than it was:"$'\n'"$(diff <(echo "$before") <(echo "$after"))"
+    fail "the removal of docs/other-systems.md left the root otherwise than it was:"$'\n'"$(diff <(echo "$before") <(echo "$after"))"
 rm -rf "$other"
+
+# Installed twice into the system itself (no DESTDIR) and removed with the commands of docs/other-systems.md,
+# each root is as it was: a new prefix, whose own folder goes too; the same with the build's
+# lists gone between the two installs, as in a build folder made anew (the list the prefix
+# keeps stands in); and a prefix where every folder is there already, whose list is then empty
+# (an empty line in it was an rmdir '' that failed).
+#   install_twice_and_remove NAME ROOT PREFIX [anew]
+install_twice_and_remove() {
+    local name=$1 root=$2 prefix=$3 before after
+    before=$(cd "$root" && find . | sort)
+    rm -f "$build/install_folders.txt" "$build/install_manifest.txt"
+    cmake --install "$build" --prefix "$prefix" >/dev/null
+    [ "${4:-}" != anew ] || rm -f "$build/install_folders.txt" "$build/install_manifest.txt"
+    cmake --install "$build" --prefix "$prefix" >/dev/null
+    bash -euo pipefail -c "${removal//build\/default\//$build/}" || fail "$name: the removal of docs/other-systems.md failed"
+    after=$(cd "$root" && find . | sort)
+    [ "$after" = "$before" ] ||
+        fail "$name: install, install again and the removal of docs/other-systems.md left the root otherwise than it was:"$'\n'"$(diff <(echo "$before") <(echo "$after"))"
+    echo "$name: install, install again, removal: the root as it was"
+}
+mkdir "$root/new" "$root/anew" "$root/there"
+install_twice_and_remove "a new prefix" "$root/new" "$root/new/opt/scatter"
+install_twice_and_remove "a build folder made anew" "$root/anew" "$root/anew/opt/scatter" anew
+(cd "$root/there" && mkdir -p usr/bin usr/share/man/man1 usr/share/applications usr/share/metainfo usr/share/scatter \
+    usr/share/icons/hicolor/scalable/apps $(printf 'usr/share/icons/hicolor/%sx%s/apps ' 16 16 24 24 32 32 48 48 64 64 128 128 256 256))
+install_twice_and_remove "every folder there already" "$root/there" "$root/there/usr"
+rm -rf "$root/new" "$root/anew" "$root/there"
 
 DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null
 id=$(. "$here/../../app/identity.env" && echo "$DESKTOP_ID")
