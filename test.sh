@@ -65,7 +65,8 @@ ensure_packages "${packages[@]}"
 build_program
 ensure_runtime_dir
 
-# Runs a suite, keeping what it says (in build/test-logs/) for the last line's counts. A suite
+# Runs a suite, keeping what it says (in build/test-logs/) for the last line's counts (ctest
+# itself names each test it skipped, with its reason: scripts/tell-skips.sh). A suite
 # that fails does not stop the others: each is run, and the last line names the failed first.
 passed=()
 failed=()
@@ -76,10 +77,6 @@ suite() {
     "$@" | tee "$log" || status=$?
     count="$name: $(suite_count "$name" "$log")"
     if [ "$status" -eq 0 ]; then passed+=("$count"); else failed+=("$count, FAILED (status $status)"); fi
-    case $name in
-        linux) tell_skips "$log" build/default ;;
-        windows | web) tell_skips "$log" "build/$name" ;;
-    esac
 }
 
 for build in "${builds[@]}"; do suites_of "$build"; done

@@ -2,7 +2,8 @@
 # What ./test.sh runs, against what it must run: told --list, it says which packages it would
 # install and which suites it would run, with their commands, and does nothing else. ./test.sh
 # alone runs every build's suites; given builds, theirs only, with only the packages they need.
-# Its last line's counts, and the reasons of skipped tests, are read right from ctest's output;
+# Its last line's counts are read right from ctest's output, and ctest names each skipped test
+# with its reason at the end of its run (the build's CTestCustom.cmake);
 # after a suite fails the others run, and the last line names the failed one first.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
@@ -51,16 +52,25 @@ cmake_minimum_required(VERSION 3.25)
 project(counts NONE)
 enable_testing()
 add_test(NAME first COMMAND true)
-add_test(NAME compare COMMAND sh -c "echo looking; echo 'no build to compare with'; exit 77")
+add_test(NAME compare COMMAND sh -c "echo looking; echo 'no build to compare with <here> & \"there\"'; echo; exit 77")
 set_tests_properties(compare PROPERTIES SKIP_RETURN_CODE 77)
 add_test(NAME last COMMAND true)
 CMAKE
 cmake -G Ninja -S "$scratch" -B "$scratch/build" >/dev/null
-(cd "$scratch/build" && ctest >"$scratch/log" 2>&1) || fail "the small ctest project failed: $(cat "$scratch/log")"
+# The build's CTestCustom.cmake, as CMakeLists.txt writes it, and the JUnit report the presets ask for.
+sed "s|@CMAKE_SOURCE_DIR@|$source_dir|; s|@CMAKE_BINARY_DIR@|$scratch/build|" \
+    "$source_dir/cmake/CTestCustom.cmake.in" >"$scratch/build/CTestCustom.cmake"
+(cd "$scratch/build" && ctest --output-junit Testing/tests.xml >"$scratch/log" 2>&1) ||
+    fail "the small ctest project failed: $(cat "$scratch/log")"
 count=$(suite_count web "$scratch/log")
 [ "$count" = "2/3 passed, 1 skipped" ] || fail "the count of 2 passed and 1 skipped of 3 reads '$count'"
-skips=$(tell_skips "$scratch/log" "$scratch/build" 2>&1)
-[ "$skips" = "compare was skipped: no build to compare with" ] || fail "the skip is told as '$skips'"
+skips=$(tail -n 2 "$scratch/log")
+expected='skipped: compare: no build to compare with <here> & "there"'$'\n''1 test skipped, each named above with its reason'
+[ "$skips" = "$expected" ] || fail "ctest's run ends with"$'\n'"$skips"$'\n'"not"$'\n'"$expected"
+[ ! -e "$scratch/build/Testing/tests.xml" ] || fail "the JUnit report is left behind"
+(cd "$scratch/build" && ctest >"$scratch/log" 2>&1) || true
+! grep -q '^skipped: ' "$scratch/log" || fail "a run without the report was told of the last run's skips"
+skips=${skips%%$'\n'*}
 printf 'fuzzing strtoint for 10s\nstat::number_of_executed_units: 12\nfuzzing canvas for 10s\nstat::number_of_executed_units: 34\n' >"$scratch/fuzz"
 count=$(suite_count fuzzers "$scratch/fuzz")
 [ "$count" = "strtoint 12, canvas 34 inputs" ] || fail "the fuzzers' inputs read '$count'"
