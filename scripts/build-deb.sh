@@ -65,13 +65,17 @@ echo "lintian:"
 # AppStream 1.0's warning of that as a failed validation. That one report is left out (where
 # lintian has it at all); the install test validates the metainfo itself, noting only that
 # missing element.
-lintian_options=()
+# The package keeps Debian 12's Standards-Version (debian/control says why): Debian 13's lintian
+# notes it as out of date, and --info spells that out in 25 lines every build. That note is
+# left out too; a warning or an error of it would still stop the build.
+suppressed=(out-of-date-standards-version)
 appstream_tag=appstream-metadata-validation-failed
 metainfo=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO --wildcards './usr/share/metainfo/*.metainfo.xml')
 if lintian-explain-tags "$appstream_tag" >/dev/null 2>&1 &&
     ! grep -q '<url type="homepage">' <<<"$metainfo"; then
-    lintian_options=(--suppress-tags "$appstream_tag")
+    suppressed+=("$appstream_tag")
 fi
+lintian_options=(--suppress-tags "$(IFS=,; echo "${suppressed[*]}")")
 # The README has the package built as root; lintian's warning about that says nothing here.
 [ "$(id -u)" -ne 0 ] || lintian_options+=(--allow-root)
 # Lintian leaves some of its scratch files in the temporary folder: it gets one under build/deb/.
