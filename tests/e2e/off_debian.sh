@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # ./run.sh and ./test.sh on a system with no apt-get and no dpkg (another distribution): with
 # something missing (Ninja), or too old (a CMake before 3.25), each says in one line that it
-# installs only with apt-get and what to install by hand, and stops; with everything in place,
-# ./run.sh builds and starts the program.
+# installs only with apt-get and what to install by hand, and stops (./run.sh naming Qt's
+# Wayland platform only in a Wayland session); with everything in place, ./run.sh builds and
+# starts the program.
 #   off_debian.sh BUILD_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -55,6 +56,37 @@ for row in "${cases[@]}"; do
         echo "$script $what: status $status; $said"
     done
 done
+
+# Qt's Wayland platform, which this system has, hidden from run.sh: its plugin folder covered,
+# in a mount namespace of the test's own, by a copy without it. Without Ninja too, run.sh stops
+# at its one line: in an X11 session it names Ninja alone, in a Wayland session the Wayland
+# platform as well. Mounting needs root; elsewhere this is left out, and said so.
+platforms=$(ls -d /usr/lib*/{,*/}{qt6/plugins,qt6,qt/plugins}/platforms 2>/dev/null | head -n 1 || true)
+if [ "$(id -u)" -eq 0 ] && [ -n "$platforms" ] && ls "$platforms"/libqwayland* >/dev/null 2>&1 &&
+    unshare --mount true 2>/dev/null; then
+    covered="$XDG_RUNTIME_DIR/platforms"
+    mkdir "$covered" && cp -a "$platforms"/. "$covered"/ && rm -f "$covered"/libqwayland*
+    for session in "DISPLAY=:0" "DISPLAY=:0 WAYLAND_DISPLAY=wayland-none"; do
+        status=0
+        # shellcheck disable=SC2086 # the session's variables, one word each
+        unshare --mount --propagation private bash -c 'mount --bind "$1" "$2" && shift 2 && exec "$@"' _ \
+            "$covered" "$platforms" env -u WAYLAND_DISPLAY PATH="$without_ninja" $session "$source_dir/run.sh" \
+            >"$XDG_RUNTIME_DIR/out" 2>"$XDG_RUNTIME_DIR/err" </dev/null || status=$?
+        said=$(cat "$XDG_RUNTIME_DIR/err")
+        [ "$status" = 1 ] && grep -qF "Install by hand: " <<<"$said" && grep -qF Ninja <<<"$said" ||
+            fail "run.sh ($session) without Ninja and Qt's Wayland platform: status $status: $said"
+        case $session in
+            *WAYLAND*) grep -qF "Qt 6's Wayland platform" <<<"$said" ||
+                fail "run.sh in a Wayland session does not name Qt's Wayland platform: $said" ;;
+            *) ! grep -qF "Wayland" <<<"$said" ||
+                fail "run.sh in an X11 session asks for Qt's Wayland platform: $said" ;;
+        esac
+        echo "run.sh ($session), Qt's Wayland platform hidden: $said"
+    done
+    rm -rf "$covered"
+else
+    echo "run.sh with Qt's Wayland platform hidden: not tried (it needs root, unshare and the plugin)"
+fi
 
 # Everything in place: ./run.sh builds (nothing is left to do) and starts the program, whose
 # window END closes.
