@@ -160,14 +160,18 @@ fresh_debian_mounted() {
 }
 
 # The steps of a check, each timed: the first that fails ends the check with its name (and
-# FRESH_DEBIAN_RELEASE, where the check has set it), and fresh_debian_timings prints how long
-# each took.
+# FRESH_DEBIAN_RELEASE, where the check has set it) and the times of the steps before it, and
+# fresh_debian_timings prints how long each took.
 FRESH_DEBIAN_TIMINGS=()
 fresh_debian_step() {
     local name=$1 began=$SECONDS
     shift
     echo "=== $name"
-    "$@" || { echo "FAIL: $name${FRESH_DEBIAN_RELEASE:+ ($FRESH_DEBIAN_RELEASE)}" >&2; exit 1; }
+    "$@" || {
+        echo "FAIL: $name${FRESH_DEBIAN_RELEASE:+ ($FRESH_DEBIAN_RELEASE)}, after $((SECONDS - began)) s; the steps before it:" >&2
+        fresh_debian_timings >&2
+        exit 1
+    }
     FRESH_DEBIAN_TIMINGS+=("$(printf '%6d s  %s' $((SECONDS - began)) "$name")")
 }
 fresh_debian_timings() { printf '%s\n' "${FRESH_DEBIAN_TIMINGS[@]}"; }
