@@ -23,6 +23,9 @@ figures=$(apt_figures "$scratch/apt.log") || fail "no figures from apt's report 
 [ "$figures" = "932 packages, 5168 MB (1031 MB to download)" ] || fail "apt's report with its cache read as '$figures'"
 printf 'E: Unable to locate package nothing\n' >"$scratch/apt.log"
 ! apt_figures "$scratch/apt.log" >/dev/null || fail "figures read from a report that has none"
+said 212 '188 MB' '764 MB'
+sed -i '/^After this operation/d' "$scratch/apt.log"
+! apt_figures "$scratch/apt.log" >/dev/null || fail "figures read from a report that gives no disk space"
 
 cat >"$scratch/README.md" <<TABLE
 | command | Debian 13 | Debian 12 |
@@ -44,7 +47,8 @@ row=$(grep -F '| `./test.sh` |' "$scratch/README.md" | grep -v 'after')
 [ "$(grep -c 'outside\|after' "$scratch/README.md")" = 2 ] && grep -qF '| after |' "$scratch/README.md" && grep -qF '| `./run.sh` | a | b |' "$scratch/README.md" ||
     fail "a cell other than the one named changed: $(cat "$scratch/README.md")"
 cp "$scratch/README.md" "$scratch/before"
-! write_figures "$scratch/README.md" "Debian 14" '`./test.sh`' "1 package" 2>/dev/null || fail "a column that is not there was written"
+said=$(write_figures "$scratch/README.md" "Debian 14" '`./test.sh`' "1 package" 2>&1) && fail "a column that is not there was written"
+[[ $said == *'no cell for `./test.sh` under Debian 14'* ]] || fail "a refused write says '$said'"
 ! write_figures "$scratch/README.md" "Debian 12" '`./run.sh --help`' "1 package" 2>/dev/null || fail "a row that is not there was written"
 cmp -s "$scratch/before" "$scratch/README.md" || fail "a refused write changed the file"
 [ -z "$(ls "$scratch" | grep -v '^\(apt.log\|README.md\|before\)$')" ] || fail "left behind: $(ls "$scratch")"
