@@ -14,9 +14,10 @@ fi
 preset=${SCATTER_PRESET:-default}
 # Started again with nothing changed (no file of the tree, no package), the program starts at
 # once; otherwise the packages are checked, and again only when one came or went on the
-# machine, and the program is built: see packages.sh.
+# machine, and the program is built: see packages.sh and build.sh.
 if ! program_up_to_date "$preset"; then
     source scripts/lib/packages.sh
+    source scripts/lib/build.sh
     ensure_packages_stamped build/packages-checked "${RUN_PACKAGES[@]}"
     # The first build takes a while: its progress goes to stderr, so stdout stays the program's.
     [ -x "build/$preset/app/scatter" ] || echo "Building scatter (the first time takes under a minute)..." >&2

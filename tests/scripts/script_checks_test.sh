@@ -67,7 +67,7 @@ begin "run.sh: its package check skipped and made again, its build"
 tree=$here/tree
 mkdir -p "$tree/scripts/lib" "$tree/src" "$tree/build/default" "$here/dpkg" "$here/runtime"
 chmod 700 "$here/runtime"
-cp "$top/run.sh" "$tree/" && cp "$top"/scripts/lib/{packages,session,up-to-date}.sh "$tree/scripts/lib/"
+cp "$top/run.sh" "$tree/" && cp "$top"/scripts/lib/{build,packages,session,up-to-date}.sh "$tree/scripts/lib/"
 cp "$top/CMakePresets.json" "$tree/" && touch -d '1 hour ago' "$tree/CMakePresets.json"
 : >"$tree/build/default/CMakeCache.txt" && : >"$here/dpkg/status" && : >"$here/removed-packages"
 printf '%s\n' 'rule copy' '  command = cp $in $out' 'build app/scatter: copy ../../src/scatter' \
@@ -121,7 +121,7 @@ begin "run.sh: a program built and nothing changed since"
 tree=$here/tree
 mkdir -p "$tree/scripts/lib" "$tree/src" "$tree/build/default" "$here/dpkg" "$here/runtime"
 chmod 700 "$here/runtime"
-cp "$top/run.sh" "$tree/" && cp "$top"/scripts/lib/{packages,session,up-to-date}.sh "$tree/scripts/lib/"
+cp "$top/run.sh" "$tree/" && cp "$top"/scripts/lib/{build,packages,session,up-to-date}.sh "$tree/scripts/lib/"
 cp "$top/CMakePresets.json" "$tree/"
 : >"$tree/build/default/CMakeCache.txt" && : >"$here/dpkg/status"
 printf '%s\n' 'rule copy' '  command = cp $in $out' 'build app/scatter: copy ../../src/scatter' \
