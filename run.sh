@@ -3,8 +3,6 @@
 set -euo pipefail
 # The folder of this script, without starting dirname: every millisecond here delays the window.
 case $0 in */*) cd "${0%/*}" ;; esac
-source scripts/lib/up-to-date.sh
-
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     echo "scatter is a desktop program and needs a display, but neither DISPLAY nor WAYLAND_DISPLAY is set." >&2
     echo "Run it from a desktop session (or under Xvfb: xvfb-run ./run.sh, from the xvfb package)." >&2
@@ -12,17 +10,15 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
 fi
 # SCATTER_PRESET picks another build of the same sources: asan for the sanitizer build.
 preset=${SCATTER_PRESET:-default}
-# Started again with nothing changed (no file of the tree, no package), the program starts at
-# once; otherwise the packages are checked, and again only when one came or went on the
-# machine, and the program is built: see packages.sh and build.sh.
-if ! program_up_to_date "$preset"; then
-    source scripts/lib/packages.sh
-    source scripts/lib/build.sh
-    ensure_packages_stamped build/packages-checked "${RUN_PACKAGES[@]}"
-    # The first build takes a while: its progress goes to stderr, so stdout stays the program's.
-    [ -x "build/$preset/app/scatter" ] || echo "Building scatter (the first time takes under a minute)..." >&2
-    build_program "$preset" program >&2
-fi
+# The packages are checked again only when one came or went on the machine (or the list
+# changed), and the program is built when ninja finds anything to do: see packages.sh and
+# build.sh.
+source scripts/lib/packages.sh
+source scripts/lib/build.sh
+ensure_packages_stamped build/packages-checked "${RUN_PACKAGES[@]}"
+# The first build takes a while: its progress goes to stderr, so stdout stays the program's.
+[ -x "build/$preset/app/scatter" ] || echo "Building scatter (the first time takes under a minute)..." >&2
+build_program "$preset" program >&2
 if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -w "$XDG_RUNTIME_DIR" ]; then
     source scripts/lib/session.sh
     ensure_runtime_dir

@@ -1,21 +1,31 @@
 # Sourced by run.sh, test.sh and the measuring scripts, after packages.sh: builds a preset.
-source "${BASH_SOURCE[0]%/*}/up-to-date.sh"
+
+# Whether the preset's program is built and nothing it is built from changed since, as ninja
+# tells in a dry run: it looks at every source and header the program was built from (those
+# of the installed packages among them) and at the build's own files, and says it has no work
+# to do. That look, mostly at Qt's headers, is most of what ./run.sh adds to the program's own
+# start.
+#   program_is_current PRESET
+program_is_current() {
+    [ -x "build/$1/app/scatter" ] && [ -f "build/$1/build.ninja" ] || return 1
+    local said
+    said=$(ninja -C "build/$1" -n scatter 2>/dev/null) || return 1
+    [ "${said##*$'\n'}" = "ninja: no work to do." ]
+}
 
 # Configures and builds one preset, "default" unless told otherwise. Configuring finds what
 # was installed since (GoogleTest for the tests, say), so it is done again when a package came
 # or went since the last time, or the presets changed; otherwise the build itself configures
 # again when a CMakeLists.txt (or a CMake file it read, Qt's among them) changed. With
 # "program", as ./run.sh asks, only the program is built, and a package someone else installed
-# meanwhile is no reason to configure: the program's own packages were just checked.
-# A program built the last time, with no file of the tree and no package changed since, is
-# not looked at again: ninja's own look, most of it at Qt's headers, takes 15 ms, a quarter of
-# the program's own start.
+# meanwhile is no reason to configure: the program's own packages were just checked. A program
+# that ninja finds up to date, with no package installed just now, is left as it is, and
+# nothing is said.
 #   build_program [PRESET] [program]
 build_program() {
     local preset=${1:-default} target=()
     [ "${2:-}" != program ] || target=(scatter)
-    local built="build/$preset/program-built"
-    [ ${#target[@]} -eq 0 ] || ! program_is_current "$preset" "$built" || return 0
+    [ ${#target[@]} -eq 0 ] || [ -n "${packages_changed:-}" ] || ! program_is_current "$preset" || return 0
     local cache="build/$preset/CMakeCache.txt"
     if [ ! -f "build/$preset/build.ninja" ] || [ ! -f "$cache" ] || [ -n "${packages_changed:-}" ] ||
         [ CMakePresets.json -nt "$cache" ] || ! installs_with_apt ||
@@ -28,13 +38,8 @@ build_program() {
     # and start it; it takes the same CMAKE_BUILD_PARALLEL_LEVEL. No subshell: a fork is a
     # millisecond more before ./run.sh shows the window.
     local status=0
-    # Stamped before the build, so that a file changed while it runs is built the next time.
-    [ ${#target[@]} -eq 0 ] || : >"$built.new"
     cd "build/$preset"
     ninja ${CMAKE_BUILD_PARALLEL_LEVEL:+-j "$CMAKE_BUILD_PARALLEL_LEVEL"} "${target[@]}" || status=$?
     cd "$OLDPWD"
-    if [ ${#target[@]} -gt 0 ]; then
-        if [ "$status" -eq 0 ]; then mv -f "$built.new" "$built"; else rm -f "$built.new" "$built"; fi
-    fi
     return "$status"
 }
