@@ -11,10 +11,11 @@ fi
 # SCATTER_PRESET picks another build of the same sources: asan for the sanitizer build.
 preset=${SCATTER_PRESET:-default}
 # The packages are checked again only when one came or went on the machine (or the list
-# changed), and the program is built when ninja finds anything to do: see packages.sh and
-# build.sh.
-source scripts/lib/packages.sh
+# changed), while ninja looks whether the program is up to date; it is built when ninja finds
+# anything to do: see packages.sh and build.sh.
 source scripts/lib/build.sh
+start_dry_run "$preset"
+source scripts/lib/packages.sh
 ensure_packages_stamped build/packages-checked "${RUN_PACKAGES[@]}"
 # The first build takes a while: its progress goes to stderr, so stdout stays the program's.
 [ -x "build/$preset/app/scatter" ] || echo "Building scatter (the first time takes under a minute)..." >&2

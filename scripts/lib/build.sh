@@ -4,13 +4,19 @@
 # tells in a dry run: it looks at every source and header the program was built from (those
 # of the installed packages among them) and at the build's own files, and says it has no work
 # to do. That look, mostly at Qt's headers, is most of what ./run.sh adds to the program's own
-# start.
-#   program_is_current PRESET
+# start; so ./run.sh starts it first (start_dry_run), and checks the packages while it runs.
+#   start_dry_run PRESET        the dry run, read from the descriptor in $dry_run
+#   program_is_current PRESET   its answer (the dry run is started if it was not)
+start_dry_run() {
+    exec {dry_run}< <(ninja -C "build/$1" -n scatter 2>/dev/null)
+}
 program_is_current() {
-    [ -x "build/$1/app/scatter" ] && [ -f "build/$1/build.ninja" ] || return 1
-    local said
-    said=$(ninja -C "build/$1" -n scatter 2>/dev/null) || return 1
-    [ "${said##*$'\n'}" = "ninja: no work to do." ]
+    [ -n "${dry_run:-}" ] || start_dry_run "$1"
+    local said=
+    read -r -d '' -u "$dry_run" said || true
+    exec {dry_run}<&-
+    dry_run=
+    [ -x "build/$1/app/scatter" ] && [[ $said == *$'\n'"ninja: no work to do." ]]
 }
 
 # Configures and builds one preset, "default" unless told otherwise. Configuring finds what
@@ -25,7 +31,9 @@ program_is_current() {
 build_program() {
     local preset=${1:-default} target=()
     [ "${2:-}" != program ] || target=(scatter)
-    [ ${#target[@]} -eq 0 ] || [ -n "${packages_changed:-}" ] || ! program_is_current "$preset" || return 0
+    if [ ${#target[@]} -gt 0 ] && program_is_current "$preset" && [ -z "${packages_changed:-}" ]; then
+        return 0
+    fi
     local cache="build/$preset/CMakeCache.txt"
     if [ ! -f "build/$preset/build.ninja" ] || [ ! -f "$cache" ] || [ -n "${packages_changed:-}" ] ||
         [ CMakePresets.json -nt "$cache" ] || ! installs_with_apt ||
