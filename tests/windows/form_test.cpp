@@ -410,7 +410,10 @@ TEST_F(FormTest, AfterTheErrorBoxTheFocusIsBackOnTheButtonThatWasPressed) {
         SetWindowTextW(vcl::windowOf(*row.count), L"abc");
         shownBox = {};
         SetTimer(nullptr, 0, 50, closeErrorBox);
+        ::testing::internal::CaptureStderr();
         press(row.start);
+        // The console is for a box that could not be shown.
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
         ASSERT_EQ(shownBox.text, L"'abc' is not a valid integer value.");
         EXPECT_EQ(shownBox.missing, L"") << "drawn as boxes";
         EXPECT_EQ(GetFocus(), vcl::windowOf(*row.start))
