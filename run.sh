@@ -3,8 +3,6 @@
 set -euo pipefail
 # The folder of this script, without starting dirname: every millisecond here delays the window.
 case $0 in */*) cd "${0%/*}" ;; esac
-source scripts/lib/up-to-date.sh
-
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     echo "scatter is a desktop program and needs a display, but neither DISPLAY nor WAYLAND_DISPLAY is set." >&2
     echo "Run it from a desktop session (or under Xvfb: xvfb-run ./run.sh, from the xvfb package)." >&2
@@ -12,24 +10,24 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
 fi
 # SCATTER_PRESET picks another build of the same sources: asan for the sanitizer build.
 preset=${SCATTER_PRESET:-default}
-# Started again with nothing changed (no file of the tree, no package), the program starts at
-# once; otherwise the packages are checked, and again only when one came or went on the
-# machine, and the program is built: see packages.sh.
-if ! program_up_to_date "$preset"; then
-    source scripts/lib/packages.sh
-    packages=()
-    for package in "${RUN_PACKAGES[@]}"; do
-        # Off Debian, where nothing is installed for it, Qt's Wayland platform is asked for only
-        # in a Wayland session: on X11 the program does without it. Debian's package is small,
-        # and installed either way, so that a session of either kind later finds it there.
-        if [ "$package" = qt6-wayland ] && [ -z "${WAYLAND_DISPLAY:-}" ] && ! installs_with_apt; then continue; fi
-        packages+=("$package")
-    done
-    ensure_packages_stamped build/packages-checked "${packages[@]}"
-    # The first build takes a while: its progress goes to stderr, so stdout stays the program's.
-    [ -x "build/$preset/app/scatter" ] || echo "Building scatter (the first time takes under a minute)..." >&2
-    build_program "$preset" program >&2
-fi
+# The packages are checked again only when one came or went on the machine (or the list
+# changed), while ninja looks whether the program is up to date; it is built when ninja finds
+# anything to do: see packages.sh and build.sh.
+source scripts/lib/build.sh
+start_dry_run "$preset"
+source scripts/lib/packages.sh
+packages=()
+for package in "${RUN_PACKAGES[@]}"; do
+    # Off Debian, where nothing is installed for it, Qt's Wayland platform is asked for only
+    # in a Wayland session: on X11 the program does without it. Debian's package is small,
+    # and installed either way, so that a session of either kind later finds it there.
+    if [ "$package" = qt6-wayland ] && [ -z "${WAYLAND_DISPLAY:-}" ] && ! installs_with_apt; then continue; fi
+    packages+=("$package")
+done
+ensure_packages_stamped build/packages-checked "${packages[@]}"
+# The first build takes a while: its progress goes to stderr, so stdout stays the program's.
+[ -x "build/$preset/app/scatter" ] || echo "Building scatter (the first time takes under a minute)..." >&2
+build_program "$preset" program >&2
 if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -w "$XDG_RUNTIME_DIR" ]; then
     source scripts/lib/session.sh
     ensure_runtime_dir

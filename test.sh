@@ -12,6 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/lib/packages.sh
+source scripts/lib/build.sh
 source scripts/lib/session.sh
 source scripts/lib/suite-counts.sh
 

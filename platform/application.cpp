@@ -11,32 +11,26 @@ namespace {
 
 TApplication theApplication;
 
-// The message as the box shows it: the text it quotes between First Strong Isolate and Pop
-// Directional Isolate, so that the user's text takes its own direction without turning the
-// rest of the message around. Message() itself stays as the program words it.
-std::string shownMessage(const Exception& error) {
-    const std::string& message = error.Message();
-    const std::optional<QuotedPart> quoted = error.Quoted();
-    if (!quoted || quoted->begin + quoted->length > message.size())
-        return message;
-    std::string shown = message.substr(0, quoted->begin);
-    shown += "\u2068";
-    shown += message.substr(quoted->begin, quoted->length);
-    shown += "\u2069";
-    shown += message.substr(quoted->begin + quoted->length);
-    return shown;
+// What the box says of an exception the program raised. Message() stays as the program words
+// it; a quote that lies outside it is not taken.
+BoxText textOf(const Exception& error) {
+    BoxText text{error.Message(), error.Quoted()};
+    if (text.quoted && (text.quoted->begin > text.message.size() ||
+                        text.quoted->length > text.message.size() - text.quoted->begin))
+        text.quoted.reset();
+    return text;
 }
 
 // What the user is told of the exception being handled.
-std::string currentExceptionMessage() {
+BoxText currentExceptionText() {
     try {
         throw;
     } catch (const Exception& error) {
-        return shownMessage(error);
+        return textOf(error);
     } catch (const std::exception& error) {
-        return error.what();
+        return {error.what(), std::nullopt};
     } catch (...) {
-        return "An unexpected error occurred.";
+        return {"An unexpected error occurred.", std::nullopt};
     }
 }
 
@@ -61,16 +55,52 @@ std::string usage(const SystemOptions& system) {
 }
 
 // What an error box says: the message, cut short when it is long. A quoted text is cut to a
-// few dozen characters near the message's start, so its isolates are never cut off.
-std::string boxText(const std::string& message) {
+// few dozen characters near the message's start, so it is never cut off.
+BoxText fitted(BoxText text) {
     // A message box is no place for a megabyte of text.
     constexpr std::size_t longest = 2000; // characters
-    return shortened(message, longest);
+    const std::string kept = shortened(text.message, longest);
+    if (kept.size() != text.message.size() && text.quoted &&
+        text.quoted->begin + text.quoted->length > kept.size() - std::string_view("…").size())
+        text.quoted.reset();
+    text.message = kept;
+    return text;
 }
 
 } // namespace
 
 TApplication* Application = &theApplication;
+
+std::string BoxText::isolated() const {
+    if (!quoted)
+        return message;
+    std::string shown = message.substr(0, quoted->begin);
+    shown += "\u2068";
+    shown += message.substr(quoted->begin, quoted->length);
+    shown += "\u2069";
+    shown += message.substr(quoted->begin + quoted->length);
+    return shown;
+}
+
+struct BoxClosed::Hold {
+    int& holds;
+    bool held = true;
+    explicit Hold(int& count) : holds(count) { ++holds; }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+    ~Hold() { release(); }
+    void release() noexcept {
+        if (held)
+            --holds;
+        held = false;
+    }
+};
+
+BoxClosed::BoxClosed(int& holds) : hold_(std::make_shared<Hold>(holds)) {}
+
+void BoxClosed::operator()() const noexcept {
+    hold_->release();
+}
 
 TApplication::~TApplication() {
     for (auto& form : forms_)
@@ -131,37 +161,32 @@ void TApplication::FormClosed(TForm& form) {
         endEventLoop();
 }
 
-void TApplication::showError(const std::string& message, bool wait) noexcept {
-    errorShowing_ = true;
+void TApplication::showError(const BoxText& text, bool wait, BoxClosed closed) noexcept {
     try {
-        if (showBox(boxText(message), wait))
+        if (showBox(fitted(text), wait, closed))
             return;
     } catch (...) {
     }
-    ErrorBoxClosed();
+    closed();
     sayAnErrorCouldNotBeShown();
 }
 
 void TApplication::ShowException(const Exception& error) noexcept {
-    std::string message;
     try {
-        message = shownMessage(error);
+        const BoxClosed closed(holds_);
+        showError(textOf(error), true, closed);
     } catch (...) {
         sayAnErrorCouldNotBeShown();
-        return;
     }
-    showError(message, true);
 }
 
 void TApplication::ShowCurrentException() noexcept {
-    std::string message;
     try {
-        message = currentExceptionMessage();
+        const BoxClosed closed(holds_);
+        showError(currentExceptionText(), true, closed);
     } catch (...) {
         sayAnErrorCouldNotBeShown();
-        return;
     }
-    showError(message, true);
 }
 
 void TApplication::Dispatch(const std::function<void()>& work) noexcept {
@@ -171,12 +196,13 @@ void TApplication::Dispatch(const std::function<void()>& work) noexcept {
         } catch (...) {
             // Held from now: the presses already queued behind this one must not bring up a
             // box of their own before this one's is up.
-            errorShowing_ = true;
-            showErrorLater(currentExceptionMessage());
+            const BoxClosed closed(holds_);
+            showErrorLater(
+                [this, text = currentExceptionText(), closed] { showError(text, false, closed); });
         }
     } catch (...) {
-        // Not even the message could be kept; the program still goes on.
-        ErrorBoxClosed();
+        // Not even the message could be kept (the hold went with it); the program still goes
+        // on.
         sayAnErrorCouldNotBeShown();
     }
 }

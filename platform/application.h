@@ -26,6 +26,30 @@ struct ProgramIdentity {
 };
 extern const ProgramIdentity programIdentity;
 
+// What an error box says: the message, and where it quotes a text of the user's, which each
+// window system keeps from turning the message around as it can.
+struct BoxText {
+    std::string message;
+    std::optional<QuotedPart> quoted;
+    // The message with its quote between First Strong Isolate and Pop Directional Isolate,
+    // which let the quote take its own direction without reaching the rest of the message.
+    [[nodiscard]] std::string isolated() const;
+};
+
+// The end of an error box: calling it, or letting go of its last copy, gives the forms their
+// presses back, once. A backend keeps it with its box, so a box that goes by any path (its OK,
+// Escape, the window system taking it down, a box that never came up) lets the form go.
+class BoxClosed {
+  public:
+    // Takes a hold on the presses, counted in `holds`.
+    explicit BoxClosed(int& holds);
+    void operator()() const noexcept;
+
+  private:
+    struct Hold;
+    std::shared_ptr<Hold> hold_;
+};
+
 // The program's application object: the window system, its forms and the event loop.
 //
 // The layer defines what every window system shares (application.cpp); a backend defines the
@@ -65,17 +89,16 @@ class TApplication {
     void FormClosed(TForm& form);
     // True from the moment an error is to be shown until its box is closed: the forms take no
     // presses meanwhile, so a double click or keys queued behind a failing press give one box.
-    [[nodiscard]] bool HoldsPresses() const { return errorShowing_; }
-    // The backend calls it once an error box it put up has been closed.
-    void ErrorBoxClosed() noexcept { errorShowing_ = false; }
+    [[nodiscard]] bool HoldsPresses() const { return holds_ > 0; }
     [[nodiscard]] TForm* GetMainForm() const;
     // Destroys every form; the next form created becomes the main form.
     void ReleaseForms();
 
   private:
     void adoptForm(std::unique_ptr<TForm> form);
-    // Puts up an error box over the main form, or says on the console that it could not.
-    void showError(const std::string& message, bool wait) noexcept;
+    // Puts up an error box over the main form, or says on the console that it could not;
+    // either way, the presses are given back once `closed` is gone.
+    void showError(const BoxText& text, bool wait, BoxClosed closed) noexcept;
 
     // The window system's own options on the command line. Backend.
     [[nodiscard]] static const SystemOptions& systemOptions();
@@ -87,14 +110,15 @@ class TApplication {
     void disconnect();
     // Puts up a message box over the main form, if any: with `wait` it returns once the user
     // has pressed OK, without it at once, leaving the box up and modal. False when the box
-    // could not be put up. Either way, once the box is closed, the backend calls
-    // ErrorBoxClosed. Backend.
-    [[nodiscard]] bool showBox(const std::string& text, bool wait);
-    // Shows an error that escaped the work of an event, once that work is over. Backend.
-    void showErrorLater(const std::string& message);
+    // could not be put up. The backend keeps `closed` with the box, and lets go of it (or
+    // calls it) once the box is closed. Backend.
+    [[nodiscard]] bool showBox(const BoxText& text, bool wait, BoxClosed closed);
+    // Runs `show` once the work of the event being handled is over. Backend.
+    void showErrorLater(std::function<void()> show);
 
     std::vector<std::unique_ptr<TForm>> forms_;
-    bool errorShowing_ = false;
+    // The holds on the forms' presses: one for each error on its way to a box, or in one.
+    int holds_ = 0;
     int* argc_ = nullptr;
     char** argv_ = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "command_line.h"
 
+#include "sysutils.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -13,40 +15,15 @@ bool among(std::span<const std::string_view> names, std::string_view name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-bool continues(unsigned char c) {
-    return (c & 0xC0) == 0x80;
-}
-
-// The length of the well-formed UTF-8 character at text[at], or 0 when none starts there.
-std::size_t characterAt(std::string_view text, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    if (lead < 0x80)
-        return 1;
-    const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                               : lead >= 0xE0 && lead <= 0xEF ? 3
-                               : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                              : 0;
-    if (length == 0 || at + length > text.size())
-        return 0;
-    const auto second = static_cast<unsigned char>(text[at + 1]);
-    // No overlong forms, no surrogates, nothing past U+10FFFF.
-    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
-        (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F))
-        return 0;
-    for (std::size_t k = 1; k < length; ++k)
-        if (!continues(static_cast<unsigned char>(text[at + k])))
-            return 0;
-    return length;
-}
-
 // An argument as a message can show it: a byte that is no part of a UTF-8 character becomes
 // U+FFFD.
 std::string shown(std::string_view argument) {
     std::string text;
     for (std::size_t at = 0; at < argument.size();) {
-        const std::size_t length = characterAt(argument, at);
-        text += length == 0 ? std::string_view("\xEF\xBF\xBD") : argument.substr(at, length);
-        at += std::max<std::size_t>(length, 1);
+        const Utf8Sequence character = utf8SequenceAt(argument, at);
+        text += character.wellFormed ? argument.substr(at, character.length)
+                                     : std::string_view("\xEF\xBF\xBD");
+        at += character.wellFormed ? character.length : 1;
     }
     return text;
 }

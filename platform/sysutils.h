@@ -36,8 +36,20 @@ class EConvertError : public Exception {
     using Exception::Exception;
 };
 
+// The UTF-8 sequence that starts at text[at] (at < text.size()).
+struct Utf8Sequence {
+    // Its bytes: as many as its first byte announces, when as many continuation bytes follow;
+    // otherwise 1 (a stray continuation byte, a sequence cut short).
+    std::size_t length;
+    // Whether it is a character in UTF-8 as Unicode has it: no overlong form, no surrogate
+    // (the three bytes a browser's string gives a lone one), nothing past U+10FFFF.
+    bool wellFormed;
+};
+[[nodiscard]] Utf8Sequence utf8SequenceAt(std::string_view text, std::size_t at);
+
 // The text cut after `characters` characters, "…" standing for the rest; a cut never falls
-// inside a character's UTF-8 sequence. A text no longer than that comes back whole.
+// inside a UTF-8 sequence, even one that is no character (the bytes a browser gives a lone
+// surrogate stay whole, one character). A text no longer than that comes back whole.
 [[nodiscard]] std::string shortened(std::string_view text, std::size_t characters);
 
 // Converts a whole number written in decimal: blanks (spaces and tabs) around it, an optional

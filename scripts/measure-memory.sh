@@ -9,6 +9,7 @@ cd "$(dirname "$0")/.."
 sizes=("$@")
 [ "${#sizes[@]}" -gt 0 ] || sizes=(792x566 4000x3000 16000x12000 32000x32000)
 source scripts/lib/packages.sh
+source scripts/lib/build.sh
 source scripts/lib/session.sh
 build_program >/dev/null
 ensure_runtime_dir

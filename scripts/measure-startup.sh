@@ -24,6 +24,7 @@ check=
 if [ "$mode" = run-sh ] && [ "${1:-}" = --check ]; then check=1 && shift; fi
 pairs=${1:-21}
 source scripts/lib/packages.sh
+source scripts/lib/build.sh
 source scripts/lib/session.sh
 if [ "$mode" = windows ] && [ -z "${SCATTER_WINE:-}" ]; then
     build_program >/dev/null

@@ -15,6 +15,13 @@ constexpr std::string_view withValue[] = {"platform", "display"};
 constexpr std::string_view flags[] = {"reverse"};
 constexpr vcl::SystemOptions system{true, withValue, flags, ""};
 
+std::string repeated(std::string_view piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
 struct Case {
     std::vector<const char*> arguments; // After the program's name.
     bool help;
@@ -36,6 +43,11 @@ TEST(CommandLine, TakesItsOwnOptionsAndTheWindowSystemsAndRefusesTheRest) {
         {{"--help", "-display"}, true, false, "Missing value after '-display'."},
         {{"-\xFF\xE4\xB8"}, false, false, "Unknown option '\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD'."},
         {{"é"}, false, false, "unexpected argument 'é'."},
+        // Whole sequences that are no character: a surrogate, an overlong '/', past U+10FFFF.
+        {{"\xED\xA0\x80\xC0\xAF\xF4\x90\x80\x80"},
+         false,
+         false,
+         "unexpected argument '" + repeated("\xEF\xBF\xBD", 9) + "'."},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv{"scatter"};

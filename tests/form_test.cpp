@@ -221,6 +221,38 @@ TEST_F(FormTest, ADoubleClickOrQueuedEnterPressesGiveOneErrorBox) {
     EXPECT_EQ(shown(Form1->out1), "ok");
 }
 
+// However the box goes (its OK, Escape, closed or destroyed by something other than the
+// user), the form takes presses again; while it is up, it takes none.
+TEST_F(FormTest, AnErrorBoxGoneByAnyPathGivesThePressesBack) {
+    int presses = 0;
+    Form1->Button1->OnClick = [&](vcl::TObject* sender) {
+        ++presses;
+        Form1->Button1Click(sender);
+    };
+    const std::pair<const char*, std::function<void(QMessageBox*)>> ends[] = {
+        {"its OK", [](QMessageBox*) { dismissErrorBox(); }},
+        {"Escape", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }},
+        {"closed", [](QMessageBox* box) { box->close(); }},
+        {"destroyed", [](QMessageBox* box) { delete box; }},
+    };
+    for (const auto& [name, end] : ends) {
+        type(Form1->in1, "abc");
+        presses = 0;
+        click(Form1->Button1);
+        QMessageBox* box = errorBox();
+        ASSERT_NE(box, nullptr) << name;
+        click(Form1->Button1);
+        EXPECT_EQ(presses, 1) << name << ": a press went through while the box was up";
+        end(box);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(errorBox(), nullptr) << name;
+        EXPECT_FALSE(vcl::Application->HoldsPresses()) << name << ": the form is still held";
+        type(Form1->in1, "30");
+        click(Form1->Button1);
+        EXPECT_EQ(shown(Form1->out1), "ok") << name;
+    }
+}
+
 // U+202E in an entry turns what follows it around: inside the quote's isolates, it cannot
 // reach the rest of the message.
 TEST_F(FormTest, TheErrorBoxIsolatesTheQuotedEntry) {

@@ -127,6 +127,32 @@ TEST_F(LayerTest, TheFocusComesBackToTheControlThatHadItWhenTheFormLostIt) {
     EXPECT_EQ(form.FocusOnReturn(), notInTabOrder) << "no control of its own: the last one stays";
 }
 
+// The hold an error box keeps on the presses goes with the box's end, whether the backend
+// calls it or only lets go of it: a box taken down by any path gives the form back, once.
+TEST(BoxClosed, GivesThePressesBackOnceCalledOrOnceItsLastCopyGoes) {
+    int holds = 0;
+    {
+        const vcl::BoxClosed closed(holds);
+        EXPECT_EQ(holds, 1);
+        {
+            const vcl::BoxClosed withTheBox = closed; // As a backend keeps it.
+            EXPECT_EQ(holds, 1) << "a copy is the same hold";
+        }
+        EXPECT_EQ(holds, 1) << "gone while a copy is left";
+    }
+    EXPECT_EQ(holds, 0) << "never called, and its last copy gone";
+    {
+        const vcl::BoxClosed first(holds);
+        const vcl::BoxClosed second(holds);
+        EXPECT_EQ(holds, 2) << "two boxes on their way";
+        const vcl::BoxClosed firstKept = first;
+        first();
+        firstKept();
+        EXPECT_EQ(holds, 1) << "called by two of its copies, the first gave back one hold";
+    }
+    EXPECT_EQ(holds, 0) << "the called one gave nothing back again as it went";
+}
+
 // By the time the application goes the process is ending: the forms Run did not take down are
 // left to the system, whose own globals may be gone already.
 struct Counted final : vcl::TForm {

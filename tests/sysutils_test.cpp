@@ -40,9 +40,10 @@ INSTANTIATE_TEST_SUITE_P(
         Conversion{"0000000000000000000000000042", 42}, Conversion{"", {}}, Conversion{"   ", {}},
         Conversion{"+", {}}, Conversion{"-", {}}, Conversion{"4 0", {}}, Conversion{"40abc", {}},
         Conversion{"abc", {}}, Conversion{"0x28", {}}, Conversion{"$28", {}}, Conversion{"+-4", {}},
-        Conversion{"4.0", {}}, Conversion{"2147483648", {}}, Conversion{"-2147483649", {}},
-        Conversion{"21474836480", {}}, Conversion{"-21474836480", {}},
-        Conversion{"99999999999999999999", {}}, Conversion{"４０", {}}, Conversion{"40\n", {}},
+        Conversion{"++4", {}}, Conversion{"-+4", {}}, Conversion{"4.0", {}},
+        Conversion{"2147483648", {}}, Conversion{"-2147483649", {}}, Conversion{"21474836480", {}},
+        Conversion{"-21474836480", {}}, Conversion{"99999999999999999999", {}},
+        Conversion{"４０", {}}, Conversion{"40\n", {}},
         Conversion{std::string("4\0"
                                "0",
                                3),
@@ -90,7 +91,13 @@ INSTANTIATE_TEST_SUITE_P(
                       // Bytes that are no UTF-8 count one character each.
                       Cut{std::string(100, '\x98'), 64, std::string(64, '\x98') + "…"},
                       Cut{"\xe9\x8c" + repeated("x", 99), 3, "\xe9\x8cx…"},
-                      Cut{repeated("\xff", 70), 64, repeated("\xff", 64) + "…"}));
+                      Cut{repeated("\xff", 70), 64, repeated("\xff", 64) + "…"},
+                      // A sequence that is whole but no character (the three bytes a browser's
+                      // string gives a lone surrogate, an overlong form) is one, never cut
+                      // into; the command line, which must print UTF-8, shows each of its bytes
+                      // as U+FFFD.
+                      Cut{repeated("\xED\xA0\x80", 5), 3, repeated("\xED\xA0\x80", 3) + "…"},
+                      Cut{repeated("\xC0\xAF", 5), 2, repeated("\xC0\xAF", 2) + "…"}));
 
 TEST(StrToInt, MessageQuotesAtMostSixtyFourCharactersOfTheText) {
     const std::string suffix = " is not a valid integer value.";

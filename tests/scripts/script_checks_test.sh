@@ -67,7 +67,7 @@ begin "run.sh: its package check skipped and made again, its build"
 tree=$here/tree
 mkdir -p "$tree/scripts/lib" "$tree/src" "$tree/build/default" "$here/dpkg" "$here/runtime"
 chmod 700 "$here/runtime"
-cp "$top/run.sh" "$tree/" && cp "$top"/scripts/lib/{packages,session,up-to-date}.sh "$tree/scripts/lib/"
+cp "$top/run.sh" "$tree/" && cp "$top"/scripts/lib/{build,packages,session}.sh "$tree/scripts/lib/"
 cp "$top/CMakePresets.json" "$tree/" && touch -d '1 hour ago' "$tree/CMakePresets.json"
 : >"$tree/build/default/CMakeCache.txt" && : >"$here/dpkg/status" && : >"$here/removed-packages"
 printf '%s\n' 'rule copy' '  command = cp $in $out' 'build app/scatter: copy ../../src/scatter' \
@@ -114,14 +114,15 @@ run env DISPLAY=:1 XDG_RUNTIME_DIR="$here/runtime" DPKG_ADMINDIR="$here/dpkg" "$
 [ "$status" != 0 ] && [ -z "$out" ] || fail "a failed build gave status $status and started the program: '$out'"
 rm -rf "$tree"
 
-# A program built, with no file of the tree and no package changed since, is started without
-# ninja looking again (it says "no work to do" when it looks); a changed source is built, and a
-# package that came or went has ninja look again.
+# Whether the program is up to date is ninja's to tell, by a dry run: a program built, with
+# nothing it is built from changed since, is started as it is and nothing is said (ninja says
+# "no work to do" when it is asked to build); a changed source is built, as is a program whose
+# build files changed.
 begin "run.sh: a program built and nothing changed since"
 tree=$here/tree
 mkdir -p "$tree/scripts/lib" "$tree/src" "$tree/build/default" "$here/dpkg" "$here/runtime"
 chmod 700 "$here/runtime"
-cp "$top/run.sh" "$tree/" && cp "$top"/scripts/lib/{packages,session,up-to-date}.sh "$tree/scripts/lib/"
+cp "$top/run.sh" "$tree/" && cp "$top"/scripts/lib/{build,packages,session}.sh "$tree/scripts/lib/"
 cp "$top/CMakePresets.json" "$tree/"
 : >"$tree/build/default/CMakeCache.txt" && : >"$here/dpkg/status"
 printf '%s\n' 'rule copy' '  command = cp $in $out' 'build app/scatter: copy ../../src/scatter' \
@@ -132,16 +133,15 @@ stub dpkg-query 'for name; do case $name in -*) ;; *) printf "%s\tinstall ok ins
 find "$tree" "$here/dpkg" -exec touch -d '1 hour ago' {} +
 starts "program, version 1"
 starts "program, version 1"
-! grep -qF ninja <<<"$err" || fail "with nothing changed, ninja looked again: $err"
-# A package that came or went after the last check but before that build is checked for.
-touch -d '30 minutes ago' "$here/dpkg/status"
-starts "program, version 1"
-[ "$(queries)" = 2 ] || fail "a status file changed between the check and the build was not queried again"
+[ -z "$err" ] || fail "with nothing changed, it said: $err"
 printf '#!/bin/sh\necho "program, version 2"\n' >"$tree/src/scatter"
 starts "program, version 2"
-touch "$here/dpkg/status"
-starts "program, version 2"
-grep -qF "ninja: no work to do" <<<"$err" || fail "a package that came or went did not have ninja look again: $err"
+# A rule of the build changed, and its program with it, the sources older than the program.
+printf '#!/bin/sh\necho "program, version 3"\n' >"$tree/src/scatter3" && chmod +x "$tree/src/scatter3"
+touch -d '1 hour ago' "$tree/src/scatter3"
+sed -i 's|copy ../../src/scatter$|copy ../../src/scatter3|' "$tree/build/default/build.ninja"
+starts "program, version 3"
+not_called cmake
 rm -rf "$tree"
 
 begin "a package missing, for a user without sudo"

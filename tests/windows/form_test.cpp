@@ -410,7 +410,10 @@ TEST_F(FormTest, AfterTheErrorBoxTheFocusIsBackOnTheButtonThatWasPressed) {
         SetWindowTextW(vcl::windowOf(*row.count), L"abc");
         shownBox = {};
         SetTimer(nullptr, 0, 50, closeErrorBox);
+        ::testing::internal::CaptureStderr();
         press(row.start);
+        // The console is for a box that could not be shown.
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
         ASSERT_EQ(shownBox.text, L"'abc' is not a valid integer value.");
         EXPECT_EQ(shownBox.missing, L"") << "drawn as boxes";
         EXPECT_EQ(GetFocus(), vcl::windowOf(*row.start))
@@ -458,14 +461,15 @@ TEST_F(FormTest, QueuedPressesGiveOneErrorBox) {
     EXPECT_EQ(Form1->out1->GetText(), "ok");
 }
 
-// U+202E in an entry turns what follows it around: the box turns the entry alone, and is given
-// no mark (Wine draws the isolates as missing glyphs, and the other marks out of place).
-TEST_F(FormTest, TheErrorBoxIsolatesTheQuotedEntry) {
+// U+202E in an entry turns what follows it around: the box is given the entry's characters as
+// they were typed and no mark (Wine draws the isolates as missing glyphs, and the other marks
+// out of place), so nothing of the entry turns the message around.
+TEST_F(FormTest, TheErrorBoxGivesTheQuotedEntryWithoutItsMarks) {
     SetWindowTextW(vcl::windowOf(*Form1->in1), L"\u202E04");
     shownBox = {};
     SetTimer(nullptr, 0, 50, closeErrorBox);
     press(Form1->Button1);
-    EXPECT_EQ(shownBox.text, L"'40' is not a valid integer value.");
+    EXPECT_EQ(shownBox.text, L"'04' is not a valid integer value.");
     EXPECT_EQ(shownBox.missing, L"") << "drawn as boxes";
 }
 

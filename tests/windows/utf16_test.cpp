@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -48,56 +49,39 @@ TEST(Utf16Test, WhatIsNotUtf8BecomesAReplacementAndTheRestStays) {
               "0");
 }
 
-// What the message box is given for a message that isolates a text: the text without the
-// marks Wine cannot draw in their place, an override inside it applied, nothing reaching out.
-struct Isolated {
+// What the message box is given for a message that quotes a text: the quote's characters as
+// they were typed, without the marks of direction Wine cannot draw in their place; the rest
+// of the message as it stands.
+struct Quoting {
     const char* name;
-    std::wstring text;
+    std::string message;
+    std::optional<vcl::QuotedPart> quoted;
     std::wstring shown;
-    friend void PrintTo(const Isolated& t, std::ostream* os) { *os << t.name; }
+    friend void PrintTo(const Quoting& t, std::ostream* os) { *os << t.name; }
 };
 
-class IsolatesResolvedTest : public ::testing::TestWithParam<Isolated> {};
+class WithoutMarksInQuoteTest : public ::testing::TestWithParam<Quoting> {};
 
-TEST_P(IsolatesResolvedTest, GivesTheMessageBoxNoMarkOfDirection) {
-    const Isolated& t = GetParam();
-    EXPECT_EQ(vcl::isolatesResolved(t.text), t.shown);
+TEST_P(WithoutMarksInQuoteTest, GivesTheMessageBoxNoMarkOfDirectionInTheQuote) {
+    const Quoting& t = GetParam();
+    EXPECT_EQ(vcl::withoutMarksInQuote({t.message, t.quoted}), t.shown);
 }
 
-// FSI U+2068, PDI U+2069, LRI U+2066, RLI U+2067; LRE U+202A, RLE U+202B, PDF U+202C,
-// LRO U+202D, RLO U+202E; LRM U+200E, RLM U+200F, ALM U+061C.
+// RLO U+202E (E2 80 AE), LRE U+202A, PDF U+202C, LRO U+202D; FSI U+2068 (E2 81 A8), PDI
+// U+2069, LRI U+2066, RLI U+2067; LRM U+200E (E2 80 8E), RLM U+200F; ALM U+061C (D8 9C).
 INSTANTIATE_TEST_SUITE_P(
-    Messages, IsolatesResolvedTest,
-    ::testing::Values(Isolated{"noIsolate", L"'abc' x", L"'abc' x"},
-                      Isolated{"latin", L"'\u2068abc 12\u2069' x", L"'abc 12' x"},
-                      Isolated{"empty", L"'\u2068\u2069' x", L"'' x"},
-                      Isolated{"hebrew", L"'\u2068\u05E9\u05DC\u05D5\u05DD\u2069' x",
-                               L"'\u05E9\u05DC\u05D5\u05DD' x"},
-                      Isolated{"unclosedOverride", L"'\u2068\u202E04\u2069' is", L"'40' is"},
-                      Isolated{"closedOverride",
-                               L"'\u2068\u202E04\u202C"
-                               L"1\u2069' x",
-                               L"'401' x"},
-                      Isolated{"overrideMirrorsBrackets", L"'\u2068\u202E(a]\u2069' x", L"'[a)' x"},
-                      Isolated{"overrideKeepsSurrogatePairs",
-                               L"'\u2068\u202Ea\xD83D\xDE00\u2069' x",
-                               L"'\xD83D\xDE00"
-                               L"a' x"},
-                      Isolated{"overrideOverHebrewLeftToTheSystem",
-                               L"'\u2068\u202Ea\u05E9\u2069' x", L"'a\u05E9' x"},
-                      Isolated{"nestedRegionsTurnAsOne",
-                               L"'\u2068\u202Ea\u2066bc\u2069"
-                               L"d\u2069' x",
-                               L"'dbca' x"},
-                      Isolated{"marksLeftOut",
-                               L"'\u2068\u202Aa\u202C\u200Eb\u200F\u061C\u202Dc\u2069' x",
-                               L"'abc' x"},
-                      Isolated{"strayPdf", L"'\u2068\u202Ca\u202Cb\u2069' x", L"'ab' x"},
-                      Isolated{"pdiClosesWhatIsOpenInside",
-                               L"'\u2068\u2066\u202E12\u2069"
-                               L"3\u2069' x",
-                               L"'213' x"},
-                      Isolated{"endsWithItsParagraph", L"'\u2068\u202E12\nx\u2069", L"'21\nx"}),
+    Messages, WithoutMarksInQuoteTest,
+    ::testing::Values(
+        Quoting{"noQuote", "\u202E'abc' x", std::nullopt, L"\u202E'abc' x"},
+        Quoting{"latin", "'abc 12' x", vcl::QuotedPart{1, 6}, L"'abc 12' x"},
+        Quoting{"empty", "'' x", vcl::QuotedPart{1, 0}, L"'' x"},
+        Quoting{"hebrew", "'\u05E9\u05DC' x", vcl::QuotedPart{1, 4}, L"'\u05E9\u05DC' x"},
+        Quoting{"overrideAsTyped", "'\u202E04' is", vcl::QuotedPart{1, 5}, L"'04' is"},
+        Quoting{"everyMark",
+                "'\u202Aa\u202C\u2066\u200Eb\u200F\u2069\u061C\u202Dc\u2067\u2068\u202E' x",
+                vcl::QuotedPart{1, 35}, L"'abc' x"},
+        Quoting{"marksAroundTheQuoteKept", "\u200E'\u202Ea' x\u200F", vcl::QuotedPart{4, 4},
+                L"\u200E'a' x\u200F"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -102,11 +102,10 @@ void TApplication::disconnect() {
     ownQt = nullptr;
 }
 
-bool TApplication::showBox(const std::string& text, bool wait) {
+bool TApplication::showBox(const BoxText& text, bool wait, BoxClosed closed) {
     if (!QApplication::instance()) {
         // Before Qt runs, the console is where the user looks.
-        std::fprintf(stderr, "%s: %s\n", programIdentity.name, text.c_str());
-        ErrorBoxClosed();
+        std::fprintf(stderr, "%s: %s\n", programIdentity.name, text.message.c_str());
         return true;
     }
     TForm* main = GetMainForm();
@@ -114,28 +113,27 @@ bool TApplication::showBox(const std::string& text, bool wait) {
     // The box's label is laid out as a document, whose direction Qt takes from the first strong
     // character, not passing over the isolates a quoted entry stands in: a left-to-right mark
     // first keeps a right-to-left entry from turning the whole message around.
-    auto* box = new QMessageBox(QMessageBox::Critical, toQString(programIdentity.name),
-                                QChar(0x200E) + toQString(text), QMessageBox::Ok, parent);
+    auto* box =
+        new QMessageBox(QMessageBox::Critical, toQString(programIdentity.name),
+                        QChar(0x200E) + toQString(text.isolated()), QMessageBox::Ok, parent);
     box->setTextFormat(Qt::PlainText);
     box->setObjectName("errorBox");
+    // However the box goes, the presses come back with it.
+    QObject::connect(box, &QObject::destroyed, [closed] { closed(); });
     if (wait) {
         box->exec();
         delete box;
-        ErrorBoxClosed();
         return true;
     }
     // Modal, but without a loop of its own: the event that failed is already over.
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::ApplicationModal);
-    QObject::connect(box, &QObject::destroyed, [this] { ErrorBoxClosed(); });
     box->show();
     return true;
 }
 
-void TApplication::showErrorLater(const std::string& message) {
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [this, message] { showError(message, false); },
-        Qt::QueuedConnection);
+void TApplication::showErrorLater(std::function<void()> show) {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(show), Qt::QueuedConnection);
 }
 
 } // namespace vcl

@@ -6,6 +6,10 @@
 
 #include <emscripten/emscripten.h>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 namespace vcl {
 
 namespace {
@@ -14,15 +18,13 @@ void releaseForms(void* application) {
     static_cast<TApplication*>(application)->ReleaseForms();
 }
 
-struct LaterError {
-    TApplication* application;
-    std::string message;
-};
-
-void showLaterError(void* later) {
-    const std::unique_ptr<LaterError> error(static_cast<LaterError*>(later));
-    error->application->ShowException(Exception(error->message));
+void runLater(void* work) {
+    const std::unique_ptr<std::function<void()>> show(static_cast<std::function<void()>*>(work));
+    (*show)();
 }
+
+// The ends of the boxes up on the page, the last one on top: only that one can be closed.
+std::vector<BoxClosed> boxesUp;
 
 } // namespace
 
@@ -49,19 +51,22 @@ void TApplication::disconnect() {}
 // The box is modal over the page. The browser cannot wait for it, so the program goes on at
 // once, as after any event, and the box holds the form until it is closed: the page then
 // calls scatter_page_error_closed.
-bool TApplication::showBox(const std::string& text, bool) {
-    scatter_page_show_error(programIdentity.name, text.data(), static_cast<int>(text.size()));
+bool TApplication::showBox(const BoxText& text, bool, BoxClosed closed) {
+    const std::string shown = text.isolated();
+    boxesUp.push_back(std::move(closed));
+    scatter_page_show_error(programIdentity.name, shown.data(), static_cast<int>(shown.size()));
     return true;
 }
 
 // The box comes once the event that failed is over and its drawing is on the page.
-void TApplication::showErrorLater(const std::string& message) {
-    emscripten_async_call(showLaterError, new LaterError{this, message}, 0);
+void TApplication::showErrorLater(std::function<void()> show) {
+    emscripten_async_call(runLater, new std::function<void()>(std::move(show)), 0);
 }
 
 // The page tells when its error box has been closed.
 extern "C" EMSCRIPTEN_KEEPALIVE void scatter_page_error_closed() {
-    Application->ErrorBoxClosed();
+    if (!boxesUp.empty())
+        boxesUp.pop_back();
 }
 
 // A page has no command line.

@@ -34,22 +34,19 @@ void TApplication::endEventLoop() {
 
 void TApplication::disconnect() {}
 
-// The system's message box always waits for OK, holding the form it belongs to. It is given
-// no isolates, which Wine cannot draw.
-bool TApplication::showBox(const std::string& text, bool) {
+// The system's message box always waits for OK, holding the form it belongs to; the presses
+// come back as `closed` goes, when it returns.
+bool TApplication::showBox(const BoxText& text, bool, BoxClosed) {
     TForm* main = GetMainForm();
     const HWND owner = main ? windowOf(*main) : nullptr;
     const std::wstring title = toUtf16(programIdentity.name);
-    const std::wstring shownText = isolatesResolved(toUtf16(text));
-    const bool shown =
-        MessageBoxW(owner, shownText.c_str(), title.c_str(), MB_OK | MB_ICONERROR) != 0;
-    ErrorBoxClosed();
-    return shown;
+    const std::wstring shownText = withoutMarksInQuote(text);
+    return MessageBoxW(owner, shownText.c_str(), title.c_str(), MB_OK | MB_ICONERROR) != 0;
 }
 
 // The work that failed has unwound by now; the box comes up at once, before the next message.
-void TApplication::showErrorLater(const std::string& message) {
-    showError(message, true);
+void TApplication::showErrorLater(std::function<void()> show) {
+    show();
 }
 
 } // namespace vcl
