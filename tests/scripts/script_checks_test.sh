@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The checks the scripts make before they go on, each made to fail once: ./run.sh with no
-# display, and its check of the packages skipped and made again; a package missing for a user without sudo, apt busy, apt failing and the fonts off
+# display, and its check of the packages skipped and made again; each state dpkg gives a package; a package missing for a user without sudo, apt busy, apt failing and the fonts off
 # Debian (packages.sh); an Xvfb that does not start, a runtime folder others could open and no X
 # display (session.sh); with-wine.sh with no command and with no Wine; release.sh on a tree not clean,
 # not a checkout, or with two versions written. Commands that install or build are stand-ins
@@ -149,6 +149,37 @@ stub id 'echo 1000' && stub dpkg-query && stub apt-get && real grep sort
 run_alone "$BASH" -c 'set -euo pipefail; source "$1/scripts/lib/packages.sh"; ensure_packages cmake' _ "$top"
 expect 1 "Install them as root (apt-get install cmake), or install sudo, then run this again."
 not_called apt-get
+
+# Each state dpkg can give a package (what is wanted of it, a flag, the state itself), and a
+# name dpkg does not know, answered by a stand-in dpkg-query from a table as dpkg-query -W
+# answers: a package counts as there only while its files are there and configured.
+begin "packages.sh: each state dpkg gives"
+# name | dpkg's status | missing (1) or there (0)
+states=(
+    "p-installed|install ok installed|0" "p-held|hold ok installed|0"
+    "p-deinstall|deinstall ok installed|0" "p-purge|purge ok installed|0"
+    "p-unknown-want|unknown ok installed|0"
+    "p-triggers-pending|install ok triggers-pending|0" "p-triggers-awaited|install ok triggers-awaited|0"
+    "p-config-files|deinstall ok config-files|1" "p-purged|purge ok not-installed|1"
+    "p-not-installed|unknown ok not-installed|1" "p-half-installed|install reinstreq half-installed|1"
+    "p-unpacked|install ok unpacked|1" "p-half-configured|install ok half-configured|1"
+    "p-reinstreq|install reinstreq installed|1" "p-never-heard-of|-|1"
+)
+names=() expected_missing=()
+for row in "${states[@]}"; do
+    IFS='|' read -r package state missing <<<"$row"
+    names+=("$package")
+    [ "$state" = - ] || printf '%s\t%s\n' "$package" "$state" >>"$here/status-table"
+    [ "$missing" = 0 ] || expected_missing+=("$package")
+done
+stub apt-get && stub dpkg-query 'status=0; for name; do case $name in -*) continue ;; esac
+    grep "^$name	" "'"$here"'/status-table" || { echo "dpkg-query: no packages found matching $name" >&2; status=1; }
+done; exit $status'
+run bash -c 'set -euo pipefail; source "$1/scripts/lib/packages.sh"; shift; missing_packages "$@"' _ "$top" "${names[@]}"
+[ "$status" = 0 ] || fail "missing_packages gave status $status: $err"
+[ "$out" = "$(printf '%s\n' "${expected_missing[@]}")" ] ||
+    fail "taken as missing: $(echo $out); not: ${expected_missing[*]}"
+[ "$(grep -c '^dpkg-query' "$calls")" = 1 ] || fail "dpkg was asked $(grep -c '^dpkg-query' "$calls") times, not once"
 
 begin "apt-get while another apt holds its lock"
 stub apt-get '[ -e "$0.once" ] && exit 0; : >"$0.once"
