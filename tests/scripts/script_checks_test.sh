@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The checks the scripts make before they go on, each made to fail once: ./run.sh with no
-# display, and its check of the packages skipped and made again; each state dpkg gives a package; a package missing for a user without sudo, apt busy, apt failing and the fonts off
+# display, and its check of the packages skipped and made again; each state dpkg gives a package; a package missing as a preset is configured; a package missing for a user without sudo, apt busy, apt failing and the fonts off
 # Debian (packages.sh); an Xvfb that does not start, a runtime folder others could open and no X
 # display (session.sh); with-wine.sh with no command and with no Wine; release.sh on a tree not clean,
 # not a checkout, or with two versions written. Commands that install or build are stand-ins
@@ -180,6 +180,31 @@ run bash -c 'set -euo pipefail; source "$1/scripts/lib/packages.sh"; shift; miss
 [ "$out" = "$(printf '%s\n' "${expected_missing[@]}")" ] ||
     fail "taken as missing: $(echo $out); not: ${expected_missing[*]}"
 [ "$(grep -c '^dpkg-query' "$calls")" = 1 ] || fail "dpkg was asked $(grep -c '^dpkg-query' "$calls") times, not once"
+
+# The check a preset makes as it is configured: with one package missing, configuring stops
+# before CMake goes on, with the one line that names it; with none, the check says nothing.
+begin "configuring with a package missing"
+stub apt-get && stub dpkg-query 'for name; do case $name in -*) ;; *) grep -qx "$name" "'"$here"'/removed" ||
+    printf "%s\tinstall ok installed\n" "$name" ;; esac; done'
+echo qt6-base-dev >"$here/removed"
+run cmake -S "$top" -B "$here/build" -G Ninja -DSCATTER_PRESET=default
+expect 1 "The default build needs packages that are missing: apt-get install qt6-base-dev (as root), or run ./run.sh, which installs them."
+[ ! -e "$here/build/build.ninja" ] || fail "configuring went on to write build.ninja"
+rm -rf "$here/build"
+# preset | missing | what the check says
+for row in "windows|wine|apt-get install wine (as root), or run ./test.sh windows" \
+    "web|emscripten|The web build needs packages that are missing: apt-get install emscripten" \
+    "default||"; do
+    IFS='|' read -r preset missing said <<<"$row"
+    echo "$missing" >"$here/removed"
+    run "$top/scripts/missing-packages.sh" "$preset" tests
+    [ "$status" = 0 ] || fail "missing-packages.sh $preset gave status $status: $err"
+    if [ -z "$said" ]; then
+        [ -z "$out" ] || fail "missing-packages.sh $preset with nothing missing said: $out"
+    else
+        grep -qF -- "$said" <<<"$out" || fail "missing-packages.sh $preset with $missing missing said '$out', not '$said'"
+    fi
+done
 
 begin "apt-get while another apt holds its lock"
 stub apt-get '[ -e "$0.once" ] && exit 0; : >"$0.once"
