@@ -142,6 +142,14 @@ starts "program, version 2"
 touch "$here/dpkg/status"
 starts "program, version 2"
 grep -qF "ninja: no work to do" <<<"$err" || fail "a package that came or went did not have ninja look again: $err"
+# A runtime folder named but not there, or one it cannot write, gives way to the user's own.
+printf '#!/bin/sh\n[ -w "$XDG_RUNTIME_DIR" ] && echo "runtime folder $XDG_RUNTIME_DIR"\n' >"$tree/src/scatter"
+for given in "$here/no-such-folder" ""; do
+    run env DISPLAY=:1 XDG_RUNTIME_DIR="$given" DPKG_ADMINDIR="$here/dpkg" "$tree/run.sh"
+    [ "$out" = "runtime folder $tmp/scatter-runtime-$EUID" ] ||
+        fail "with XDG_RUNTIME_DIR='$given', the program had: '$out'; stderr: $err"
+    rm -rf "$tmp/scatter-runtime-$EUID"
+done
 rm -rf "$tree"
 
 begin "a package missing, for a user without sudo"
