@@ -5,7 +5,8 @@
 # files the README names, made of stand-in contents that hold what the checks look for. The
 # contents check must take it, and must refuse each fault release_contents_test.sh plants in
 # it; the comparison of two runs must take two copies and refuse two that differ by a byte or
-# by a file.
+# by a file; and scripts/build-deb.sh's checks of a package must take it and refuse one that
+# depends on no Kai face or lacks a file.
 #   release_check_test.sh
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -46,6 +47,23 @@ printf '%s\n' "Package: scatter" "Version: $version" "Architecture: amd64" "Main
     "Depends: libqt6widgets6 (>= 6.2.0), $fonts" "Recommends: qt6-wayland" "Description: stand-in" \
     " The package's check reads its fields and files." >"$deb/DEBIAN/control"
 dpkg-deb -b --root-owner-group "$deb" "$dist/scatter_${version}_amd64.deb" >/dev/null
+
+# scripts/build-deb.sh's own checks of the package it made: the made-up one is taken; one
+# that depends on no Kai face, or lacks its manual page, is refused.
+cp -r "$deb" "$scratch/deb-no-kai" && sed -i 's/fonts-arphic-bkai00mp | fonts-arphic-ukai, //' "$scratch/deb-no-kai/DEBIAN/control"
+cp -r "$deb" "$scratch/deb-no-manual" && rm "$scratch/deb-no-manual/usr/share/man/man1/scatter.1.gz"
+# the package | status | what the check says
+for row in "deb|0|the captions' glyphs come with fonts-arphic-bkai00mp | fonts-arphic-ukai" \
+    "deb-no-kai|1|the captions would show as boxes" "deb-no-manual|1|the package lacks /usr/share/man/man1/scatter.1.gz"; do
+    IFS='|' read -r made expected message <<<"$row"
+    [ "$made" = deb ] || dpkg-deb -b --root-owner-group "$scratch/$made" "$scratch/$made.deb" >/dev/null
+    package=$scratch/$made.deb
+    [ "$made" != deb ] || package=$dist/scatter_${version}_amd64.deb
+    status=0
+    said=$("$top/scripts/build-deb.sh" --check "$package" 2>&1) || status=$?
+    [ "$status" = "$expected" ] && grep -qF -- "$message" <<<"$said" ||
+        fail "build-deb.sh --check on the package '$made': status $status, said '$said', not '$message'"
+done
 
 # scatter.exe: a 64-bit Windows program, stripped.
 printf 'int main(void) { return 0; }\n' >"$scratch/main.c"
