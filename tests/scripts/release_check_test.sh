@@ -6,7 +6,8 @@
 # contents check must take it, and must refuse each fault release_contents_test.sh plants in
 # it; the comparison of two runs must take two copies and refuse two that differ by a byte or
 # by a file; and scripts/build-deb.sh's checks of a package must take it and refuse one that
-# depends on no Kai face or lacks a file.
+# depends on no Kai face or lacks a file. Then build-deb.sh and check-release.sh are run whole,
+# with stand-ins for what builds, so that each is seen to make its checks.
 #   release_check_test.sh
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -65,6 +66,31 @@ for row in "deb|0|the captions' glyphs come with fonts-arphic-bkai00mp | fonts-a
         fail "build-deb.sh --check on the package '$made': status $status, said '$said', not '$message'"
 done
 
+# And build-deb.sh whole, in a copy of what it reads, with stand-ins for what installs, builds
+# and lints (dpkg-buildpackage puts the package given in MADE there): it must end with the
+# package's checks, taking the made-up package and refusing the one with no Kai face.
+debtree=$scratch/debtree bin=$scratch/bin
+mkdir -p "$debtree/scripts/lib" "$debtree/app" "$debtree/debian" "$bin"
+cp "$top/scripts/build-deb.sh" "$debtree/scripts/" && cp "$top"/scripts/lib/*.sh "$debtree/scripts/lib/"
+cp "$top/app/identity.env" "$debtree/app/" && cp "$top"/debian/{control,changelog} "$debtree/debian/"
+stand_in() { printf '#!/bin/sh\n%s\n' "$2" >"$bin/$1" && chmod +x "$bin/$1"; }
+# Every package is there, and dpkg -L (which runs dpkg-query) lists the files of the real ones.
+stand_in dpkg-query '[ "$1" = -W ] || exec '"$(command -v dpkg-query)"' "$@"
+for name; do case $name in -*) ;; *) printf "%s\tinstall ok installed\n" "$name" ;; esac; done'
+stand_in apt-get 'exit 1'
+stand_in dpkg-buildpackage 'cp "$MADE" "../scatter_'"$version"'_amd64.deb" && : >"../scatter_'"$version"'_amd64.changes"'
+stand_in lintian 'exit 0'
+stand_in lintian-explain-tags 'exit 1'
+for row in "deb|0|the captions' glyphs come with" "deb-no-kai|1|the captions would show as boxes"; do
+    IFS='|' read -r made expected message <<<"$row"
+    package=$scratch/$made.deb
+    [ "$made" != deb ] || package=$dist/scatter_${version}_amd64.deb
+    status=0
+    said=$(env PATH="$bin:$PATH" MADE="$package" "$debtree/scripts/build-deb.sh" 2>&1) || status=$?
+    [ "$status" = "$expected" ] && grep -qF -- "$message" <<<"$said" ||
+        fail "build-deb.sh making the package '$made': status $status, said '$said', not '$message'"
+done
+
 # scatter.exe: a 64-bit Windows program, stripped.
 printf 'int main(void) { return 0; }\n' >"$scratch/main.c"
 x86_64-w64-mingw32-gcc -s -o "$scratch/scatter.exe" "$scratch/main.c"
@@ -115,5 +141,25 @@ for row in "same|0|both runs made the same bytes" "byte|1|FAIL: $name.tar.gz dif
     [ "$status" = "$expected" ] && [ "$said" = "$message" ] ||
         fail "check-release.sh --same with the run '$second': status $status, said '$said', not '$message'"
 done
+# And check-release.sh whole, in a repository of its own whose release.sh makes the two runs'
+# files, the same or with one that differs, and whose checks of the contents take them.
+repo=$scratch/repo
+mkdir -p "$repo/scripts/lib" "$repo/tests/scripts"
+cp "$top/scripts/check-release.sh" "$repo/scripts/" && cp "$top/scripts/lib/session.sh" "$repo/scripts/lib/"
+printf '#!/bin/sh\nmkdir dist && echo same >dist/a && echo "${RUNS_DIFFER:+$$}" >dist/b && : >dist/SHA256SUMS\n' \
+    >"$repo/scripts/release.sh"
+printf '#!/bin/sh\necho checked\n' >"$repo/scripts/check-release-contents.sh"
+printf '#!/bin/sh\necho checked\n' >"$repo/tests/scripts/release_contents_test.sh"
+chmod +x "$repo/scripts/release.sh" "$repo/scripts/check-release-contents.sh" "$repo/tests/scripts/release_contents_test.sh"
+git -C "$repo" init -q && git -C "$repo" add -A
+git -C "$repo" -c user.name=test -c user.email=test@localhost commit -qm repo
+for row in "|0|PASS: both runs made the same bytes" "1|1|FAIL: b differs between the two runs"; do
+    IFS='|' read -r differ expected message <<<"$row"
+    status=0
+    said=$(env RUNS_DIFFER="$differ" TMPDIR="$scratch" "$repo/scripts/check-release.sh" 2>&1) || status=$?
+    [ "$status" = "$expected" ] && grep -qF -- "$message" <<<"$said" ||
+        fail "check-release.sh with runs that ${differ:+do not }make the same files: status $status, said '$said'"
+done
+
 [ "$failures" = 0 ] && echo "PASS: the release's checks took the made-up release and refused its faults"
 [ "$failures" = 0 ]
