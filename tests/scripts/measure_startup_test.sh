@@ -52,13 +52,15 @@ done
 status=0
 said=$(SCATTER_CORES=0-1 "$top/scripts/measure-startup.sh" --run-sh --check 2 2>&1) || status=$?
 last=${said##*$'\n'}
+# Root has the process connector, and so sees the execs; others may not.
+seen="the program's exec after"
+[ "$(id -u)" = 0 ] || seen=
 if [ "$status" = 0 ]; then
-    [[ "$last" == "checked: both sides on cores 0-1 running scatter; the program's exec after"* ||
-        "$last" == "checked: both sides on cores 0-1 running scatter; the execs not seen"* ]] ||
+    [[ "$last" == "checked: both sides on cores 0-1 running scatter; $seen"* ]] ||
         fail "two real pairs: the last line is: $last"
 elif grep -v "^the clocks' ratios .* differ by" <<<"$said" | grep -q '^pair '; then
     fail "two real pairs: $(grep '^pair ' <<<"$said" | head -n 3)"
-elif [[ "$last" != "check failed (1 faults above): both sides on cores 0-1"* ]]; then
+elif [[ "$last" != "check failed (1 faults above): both sides on cores 0-1 running scatter; $seen"* ]]; then
     fail "two real pairs: status $status, said: $said"
 fi
 echo "two real pairs: $last"
