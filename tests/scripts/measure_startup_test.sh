@@ -32,6 +32,8 @@ cases=(
     "./run.sh's execs not seen through|$(starts 0-3 1 0.9 31.5)|pair 1 scatter: 1 execs"
     "the clocks disagree|$(starts 0-3 4 0.9 36.0)|the clocks' ratios 1.19 and 1.38 differ by 16%"
     "damage_clock's lines missing|$(starts 0-3 4 0.9 31.5 | sed 's/damage_clock [^;]*;//g')|no pair of starts timed by damage_clock"
+    "a start that failed, left out|$(starts 0-3 4 0.9 31.5 | sed 's/first_frame 2 scatter [^;]*;/first_frame 2 scatter failed;/')|checked: both sides on cores 0-3 running scatter; the program's exec after taskset's"
+    "no exec seen, as without CAP_NET_ADMIN|$(starts 0-3 0 -1.0 31.5 | sed 's/ 2 0.2 0-3/ 0 -1.0 0-3/g')|checked: both sides on cores 0-3 running scatter; the execs not seen"
     "another program timed|$(starts 0-3 4 0.9 31.5 | sed 's|/scatter;|/baseline_window;|g')|the program timed was"
 )
 for row in "${cases[@]}"; do
@@ -41,6 +43,8 @@ for row in "${cases[@]}"; do
     if [ -z "$expected" ]; then
         [ "$status" = 0 ] && [[ "$said" == "checked: both sides on cores 0-3 running scatter; the program's exec after taskset's;"* ]] ||
             fail "a sound run: status $status, said: $said"
+    elif [[ "$expected" == checked:* ]]; then
+        [ "$status" = 0 ] && [[ "$said" == "$expected"* ]] || fail "$wrong: status $status, said: $said"
     elif [ "$status" = 0 ] || ! grep -qF -- "$expected" <<<"$said"; then
         fail "$wrong: status $status, said: $said"
     else
@@ -64,5 +68,5 @@ elif [[ "$last" != "check failed (1 faults above): both sides on cores 0-1 runni
     fail "two real pairs: status $status, said: $said"
 fi
 echo "two real pairs: $last"
-[ "$failures" = 0 ] && echo "PASS: the check refused each of $((${#cases[@]} - 1)) faults and took the real starts"
+[ "$failures" = 0 ] && echo "PASS: the check judged each of ${#cases[@]} made-up runs and took the real starts"
 [ "$failures" = 0 ]
