@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package and checks it with lintian:
 #   scripts/build-deb.sh
+#   scripts/build-deb.sh --check DEB     only the checks of a package made already, after lintian
+#                                        (what it holds, and the captions' fonts); the release
+#                                        check's test runs it on a made-up package
 # The build runs in a copy of the sources under build/deb/, so the working tree stays as it
 # was; the package lands in build/deb/ (its name is printed last). Lintian must report no
 # error and no warning, the package must hold what a desktop looks for, and what it depends on
@@ -10,6 +13,24 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 source scripts/lib/packages.sh
 source scripts/lib/caption-fonts.sh
+
+# The package holds what a desktop looks for, and what it depends on brings a font with every
+# glyph of the captions.
+check_package() { # DEB
+    local id contents path shown_by
+    id=$(. "$root/app/identity.env" && echo "$DESKTOP_ID")
+    contents=$(dpkg-deb --contents "$1" | awk '{print $NF}' | sed 's|^\./|/|')
+    for path in /usr/bin/scatter /usr/share/man/man1/scatter.1.gz /usr/share/applications/$id.desktop /usr/share/metainfo/$id.metainfo.xml \
+        /usr/share/icons/hicolor/scalable/apps/$id.svg /usr/share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256}/apps/$id.png; do
+        grep -qx "$path" <<<"$contents" || { echo "the package lacks $path" >&2; exit 1; }
+    done
+    shown_by=$(caption_fonts_come_with "$(dpkg-deb -f "$1" Depends)") || exit 1
+    echo "the captions' glyphs come with $shown_by"
+}
+if [ "${1:-}" = --check ]; then
+    check_package "$2"
+    exit 0
+fi
 
 # The build's own tools, and the Build-Depends of debian/control (first of each alternative).
 build_depends() {
@@ -84,14 +105,5 @@ TMPDIR=$root/$out/tmp lintian --info --display-info --show-overrides --fail-on e
     "${lintian_options[@]}" "$out/scatter_${version}_${arch}.changes"
 rm -rf "$out/tmp"
 
-id=$(. "$root/app/identity.env" && echo "$DESKTOP_ID")
-contents=$(dpkg-deb --contents "$deb" | awk '{print $NF}' | sed 's|^\./|/|')
-for path in /usr/bin/scatter /usr/share/man/man1/scatter.1.gz /usr/share/applications/$id.desktop /usr/share/metainfo/$id.metainfo.xml \
-    /usr/share/icons/hicolor/scalable/apps/$id.svg /usr/share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256}/apps/$id.png; do
-    grep -qx "$path" <<<"$contents" || { echo "the package lacks $path" >&2; exit 1; }
-done
-
-# What the package depends on must bring a font with every glyph of the captions.
-shown_by=$(caption_fonts_come_with "$(dpkg-deb -f "$deb" Depends)") || exit 1
-echo "the captions' glyphs come with $shown_by"
+check_package "$deb"
 echo "$deb"

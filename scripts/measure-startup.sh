@@ -11,7 +11,10 @@
 # With --run-sh --check, each pair is timed a second time by tests/perf/damage_clock, which shares
 # nothing with first_frame and never polls (see its opening comment), and both tables are shown:
 # the two ratios, taken over the same starts, should agree. It also tells when the program's own
-# exec came, and so how much of the difference is ./run.sh before the program.
+# exec came, and so how much of the difference is ./run.sh before the program. Its last line
+# says what was checked of the starts themselves (scripts/startup_table.py --check): both sides
+# pinned to the same cores and running the same program, the exec taken the program's own, and
+# the two clocks' ratios agreeing; it fails when one did not hold.
 #   scripts/measure-startup.sh [--windows | --run-sh [--check]] [PAIRS]      (default 21)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -109,3 +112,8 @@ else
     sed -n 's/^damage_clock //p' "$scratch/pairs" | python3 scripts/startup_table.py --exec "${names[@]}"
 fi
 echo "load average after: $(cut -d ' ' -f 1-3 /proc/loadavg)"
+if [ -n "$check" ]; then
+    # The cores as the kernel lists them, and the program as the process shows it.
+    cores=$("${pinned[@]}" sed -n 's/^Cpus_allowed_list:[[:space:]]*//p' /proc/self/status)
+    python3 scripts/startup_table.py --check "$cores" "$(realpath build/default/app/scatter)" <"$scratch/pairs"
+fi

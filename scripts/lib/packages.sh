@@ -171,14 +171,19 @@ missing_packages() {
 
 # One dpkg-query for all the names: each call reads the whole status file (over a megabyte)
 # again, and nine of them took a sixth of a second. A name dpkg does not know at all is said
-# on stderr, with status 1, and is missing like any other.
+# on stderr, with status 1, and is missing like any other. dpkg's status is what is wanted,
+# a flag and the state: a package is there when its state is installed or only waits on
+# triggers, whatever is wanted of it (a held one is there too); one removed with its
+# configuration kept (config-files), unpacked or half done, or needing a reinstall, is not.
 missing_by_dpkg() {
     [ $# -gt 0 ] || return 0
-    local listed package status
+    local listed package flag state
     local -A installed=()
     listed=$(dpkg-query -W -f='${Package}\t${Status}\n' "$@" 2>/dev/null) || true
-    while IFS=$'\t' read -r package status; do
-        if [ "$status" = "install ok installed" ]; then installed[$package]=1; fi
+    while IFS=$'\t ' read -r package _ flag state; do
+        case $flag/$state in
+            ok/installed | ok/triggers-pending | ok/triggers-awaited) installed[$package]=1 ;;
+        esac
     done <<<"$listed"
     for package in "$@"; do
         if [ -z "${installed[$package]:-}" ]; then printf '%s\n' "$package"; fi

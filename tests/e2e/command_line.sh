@@ -48,6 +48,35 @@ for row in "${cases[@]}"; do
     echo "$arguments: status $status; $(head -n 1 <<<"$out$err")"
 done
 
+# Every option Qt's QGuiApplication and QApplication document (and those its X11 platform
+# reads, and -testability), as Qt takes it: an option with a
+# value takes it after a space or after '=' (and with two dashes too), a flag takes none. Each is
+# followed by --version, which must still be read as the program's: an option with a value that
+# left its value behind would give "unexpected argument", a flag that took one would eat
+# --version. A session manager restores the program with -session ID.
+qt_with_value=(platform platformpluginpath platformtheme plugin qmljsdebugger qwindowgeometry
+    qwindowicon qwindowtitle session display geometry style stylesheet dialogs fontengine
+    name title icon visual)
+qt_flags=(reverse widgetcount sync nograb dograb testability)
+qt_forms=()
+for option in "${qt_with_value[@]}"; do
+    qt_forms+=("-$option value" "-$option=value" "--$option value")
+done
+for option in "${qt_flags[@]}"; do qt_forms+=("-$option" "--$option"); done
+for form in "${qt_forms[@]}"; do
+    status=0
+    # shellcheck disable=SC2086 # the option and its value are two words, or one
+    out=$(bare "$program" $form --version 2>"$XDG_RUNTIME_DIR/err") || status=$?
+    [ "$status" = 0 ] && [ "$out" = "scatter $version" ] && [ ! -s "$XDG_RUNTIME_DIR/err" ] ||
+        fail "$form --version: status $status, stdout '$out', stderr '$(cat "$XDG_RUNTIME_DIR/err")'"
+done
+echo "Qt's ${#qt_forms[@]} forms of its ${#qt_with_value[@]} options with a value and ${#qt_flags[@]} flags: each taken"
+# A flag given a value is refused, as Qt would not take the value.
+status=0
+bare "$program" -reverse=1 >/dev/null 2>"$XDG_RUNTIME_DIR/err" || status=$?
+[ "$status" = 2 ] && [ "$(head -n 1 "$XDG_RUNTIME_DIR/err")" = "scatter: Unexpected value after '-reverse'." ] ||
+    fail "-reverse=1: status $status, stderr '$(cat "$XDG_RUNTIME_DIR/err")'"
+
 # -platform: the offscreen platform needs no display, so the program runs until it is stopped.
 status=0
 bare timeout 3 "$program" -platform offscreen >/dev/null 2>&1 || status=$?

@@ -126,6 +126,9 @@ shot entered-again
 
 click "${end_button[@]}"
 expect_exit_zero "END"
+# The error box it showed and closed was no error that could not be shown.
+said_of_the_box() { grep -F "an error could not be shown" "$1" || true; }
+[ -z "$(said_of_the_box "$shots/wine.log")" ] || fail "after its error box, scatter.exe said: $(said_of_the_box "$shots/wine.log")"
 
 if [ -z "$linux" ] || [ ! -x "$linux" ]; then
     echo "PASS, with no Linux build at '$linux' to compare with"
@@ -139,6 +142,7 @@ first_presses linux
 rest_of_the_presses linux
 click "${end_button[@]}"
 expect_exit_zero "the Linux build"
+[ -z "$(said_of_the_box "$shots/linux.log")" ] || fail "after its error box, the Linux build said: $(said_of_the_box "$shots/linux.log")"
 for pair in joined:linux-joined wine-black:linux-black; do
     differences=$(judge same-field "$shots/${pair%%:*}.ppm" "$shots/${pair##*:}.ppm")
     [ "$differences" = 0 ] || fail "${pair##*:}: the builds differ in $differences field pixels"

@@ -9,10 +9,13 @@
 //   - the program's exec: the kernel's process connector reports each exec of the child (the
 //     program itself, or taskset and bash on the way to it), and the last one is kept. This
 //     needs CAP_NET_ADMIN; without it the figure is -1.
+// So that what it measured can be checked, it also tells how many execs it saw and when the
+// first came (taskset's, where the program is started through it), and, as the window is
+// drawn, the cores the program may run on and the file it runs.
 // Its own cost to the program: one CreateDamage for each top-level window and one property
 // read at each map, both while the program sets up, and a single GetImage once it is drawn.
 //   damage_clock TITLE X Y W H -- PROGRAM [ARGS...]
-// prints: map_ms frame_ms exec_ms
+// prints: map_ms frame_ms exec_ms execs first_exec_ms cores program
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
@@ -34,6 +37,7 @@
 #include <cstring>
 #include <ctime>
 #include <set>
+#include <string>
 #include <string_view>
 
 extern char** environ;
@@ -91,10 +95,15 @@ int listenForExecs() {
 // proc_event, newer ones beside it, so the value is spelt out, as both have it.
 constexpr std::uint32_t execEvent = 0x00000002;
 
-// The kernel's time of the last exec of CHILD among the messages waiting on FD, or 0.
-std::uint64_t lastExecOf(int fd, pid_t child) {
+// The execs of the child the connector told of, in turn.
+struct Execs {
+    int count = 0;
+    std::uint64_t first = 0, last = 0;
+};
+
+// Takes in the execs of CHILD among the messages waiting on FD.
+void readExecs(int fd, pid_t child, Execs& execs) {
     alignas(nlmsghdr) char buffer[8192];
-    std::uint64_t last = 0;
     ssize_t got;
     while ((got = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT)) > 0) {
         int left = static_cast<int>(got);
@@ -103,11 +112,39 @@ std::uint64_t lastExecOf(int fd, pid_t child) {
             const auto* message = static_cast<const cn_msg*>(NLMSG_DATA(header));
             const auto* event = reinterpret_cast<const proc_event*>(message->data);
             if (static_cast<std::uint32_t>(event->what) == execEvent &&
-                event->event_data.exec.process_tgid == child)
-                last = event->timestamp_ns;
+                event->event_data.exec.process_tgid == child) {
+                if (execs.count++ == 0)
+                    execs.first = event->timestamp_ns;
+                execs.last = event->timestamp_ns;
+            }
         }
     }
-    return last;
+}
+
+// The cores the process may run on, as the kernel lists them (0-3), read while it runs.
+std::string coresOf(pid_t process) {
+    const std::string path = "/proc/" + std::to_string(process) + "/status";
+    std::FILE* status = std::fopen(path.c_str(), "r");
+    std::string cores = "?";
+    if (!status)
+        return cores;
+    char line[512];
+    while (std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, "Cpus_allowed_list:", 18) == 0) {
+            cores = std::string(line + 18);
+            cores.erase(0, cores.find_first_not_of(" \t"));
+            cores.erase(cores.find_last_not_of(" \t\n") + 1);
+        }
+    std::fclose(status);
+    return cores;
+}
+
+// The file the process runs.
+std::string programOf(pid_t process) {
+    char target[4096];
+    const std::string path = "/proc/" + std::to_string(process) + "/exe";
+    const ssize_t length = readlink(path.c_str(), target, sizeof target - 1);
+    return length > 0 ? std::string(target, static_cast<std::size_t>(length)) : "?";
 }
 
 std::string_view titleOf(xcb_connection_t* x, xcb_window_t window,
@@ -173,7 +210,7 @@ int main(int argc, char** argv) {
     const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     std::free(xcb_request_check(
         x, xcb_change_window_attributes_checked(x, root, XCB_CW_EVENT_MASK, &mask)));
-    const int execs = listenForExecs();
+    const int connector = listenForExecs();
 
     const std::uint64_t start = nowNs();
     pid_t child = 0;
@@ -183,7 +220,8 @@ int main(int argc, char** argv) {
     }
     std::set<xcb_window_t> watched;
     xcb_window_t window = XCB_NONE;
-    std::uint64_t mapped = 0, frame = 0, exec = 0;
+    std::uint64_t mapped = 0, frame = 0;
+    Execs execs;
     const std::uint64_t deadline = start + 20000000000u;
     while (!frame && nowNs() < deadline && !xcb_connection_has_error(x)) {
         while (xcb_generic_event_t* event = xcb_poll_for_event(x)) {
@@ -211,26 +249,27 @@ int main(int argc, char** argv) {
             if (frame)
                 break;
         }
-        if (execs >= 0) {
-            if (const std::uint64_t last = lastExecOf(execs, child))
-                exec = last;
-        }
+        if (connector >= 0)
+            readExecs(connector, child, execs);
         if (frame)
             break;
         xcb_flush(x);
-        pollfd fds[2] = {{xcb_get_file_descriptor(x), POLLIN, 0}, {execs, POLLIN, 0}};
-        poll(fds, execs >= 0 ? 2 : 1, 1000);
+        pollfd fds[2] = {{xcb_get_file_descriptor(x), POLLIN, 0}, {connector, POLLIN, 0}};
+        poll(fds, connector >= 0 ? 2 : 1, 1000);
     }
+    // Read while the program still runs.
+    const std::string cores = coresOf(child), program = programOf(child);
     kill(child, SIGTERM);
     waitpid(child, nullptr, 0);
-    if (execs >= 0)
-        close(execs);
+    if (connector >= 0)
+        close(connector);
     xcb_disconnect(x);
     if (!frame) {
         std::fprintf(stderr, "damage_clock: no drawn window titled %s\n", argv[1]);
         return 1;
     }
-    std::printf("%.1f %.1f %.1f\n", msBetween(start, mapped), msBetween(start, frame),
-                exec ? msBetween(start, exec) : -1.0);
+    std::printf("%.1f %.1f %.1f %d %.1f %s %s\n", msBetween(start, mapped), msBetween(start, frame),
+                execs.count ? msBetween(start, execs.last) : -1.0, execs.count,
+                execs.count ? msBetween(start, execs.first) : -1.0, cores.c_str(), program.c_str());
     return 0;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # scripts/build-deb.sh's check that the package's dependencies bring the captions' glyphs, given
 # Depends fields as the package might have them, on this system's installed fonts: only a clause
-# whose every alternative installs a font with all the glyphs will do.
+# whose every alternative installs a font with all the glyphs will do. And debian/control's own Depends
+# must pass it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 command -v dpkg >/dev/null && command -v fc-list >/dev/null || { echo "SKIP: needs dpkg and fontconfig"; exit 77; }
@@ -32,4 +33,10 @@ for row in "${cases[@]}"; do
         failures=$((failures + 1))
     fi
 done
-[ "$failures" = 0 ] && echo "PASS: ${#cases[@]} Depends fields judged"
+# The package's own: what debian/control writes out itself (the build adds the libraries) must
+# bring the captions' glyphs, as scripts/build-deb.sh would find only in CI.
+control=$(sed -n '/^Depends:/,/^[^ ]/{s/^Depends://;/^[^ ]/d;p}' "$here/debian/control" | tr -d '\n' |
+    sed 's/\${[^}]*}//g')
+said=$(caption_fonts_come_with "$control" 2>&1) ||
+    { echo "FAIL: debian/control's Depends bring no font for the captions: $said" >&2; failures=$((failures + 1)); }
+[ "$failures" = 0 ] && echo "PASS: ${#cases[@]} Depends fields judged, and debian/control's brings $said"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The checks the scripts make before they go on, each made to fail once: ./run.sh with no
-# display, and its check of the packages skipped and made again; a package missing for a user without sudo, apt busy, apt failing and the fonts off
+# display, and its check of the packages skipped and made again; each state dpkg gives a package; a package missing as a preset is configured; a package missing for a user without sudo, apt busy, apt failing and the fonts off
 # Debian (packages.sh); an Xvfb that does not start, a runtime folder others could open and no X
 # display (session.sh); with-wine.sh with no command and with no Wine; release.sh on a tree not clean,
 # not a checkout, or with two versions written. Commands that install or build are stand-ins
@@ -142,6 +142,14 @@ touch -d '1 hour ago' "$tree/src/scatter3"
 sed -i 's|copy ../../src/scatter$|copy ../../src/scatter3|' "$tree/build/default/build.ninja"
 starts "program, version 3"
 not_called cmake
+# A runtime folder named but not there, or one it cannot write, gives way to the user's own.
+printf '#!/bin/sh\n[ -w "$XDG_RUNTIME_DIR" ] && echo "runtime folder $XDG_RUNTIME_DIR"\n' >"$tree/src/scatter3"
+for given in "$here/no-such-folder" ""; do
+    run env DISPLAY=:1 XDG_RUNTIME_DIR="$given" DPKG_ADMINDIR="$here/dpkg" "$tree/run.sh"
+    [ "$out" = "runtime folder $tmp/scatter-runtime-$EUID" ] ||
+        fail "with XDG_RUNTIME_DIR='$given', the program had: '$out'; stderr: $err"
+    rm -rf "$tmp/scatter-runtime-$EUID"
+done
 rm -rf "$tree"
 
 begin "a package missing, for a user without sudo"
@@ -149,6 +157,62 @@ stub id 'echo 1000' && stub dpkg-query && stub apt-get && real grep sort
 run_alone "$BASH" -c 'set -euo pipefail; source "$1/scripts/lib/packages.sh"; ensure_packages cmake' _ "$top"
 expect 1 "Install them as root (apt-get install cmake), or install sudo, then run this again."
 not_called apt-get
+
+# Each state dpkg can give a package (what is wanted of it, a flag, the state itself), and a
+# name dpkg does not know, answered by a stand-in dpkg-query from a table as dpkg-query -W
+# answers: a package counts as there only while its files are there and configured.
+begin "packages.sh: each state dpkg gives"
+# name | dpkg's status | missing (1) or there (0)
+states=(
+    "p-installed|install ok installed|0" "p-held|hold ok installed|0"
+    "p-deinstall|deinstall ok installed|0" "p-purge|purge ok installed|0"
+    "p-unknown-want|unknown ok installed|0"
+    "p-triggers-pending|install ok triggers-pending|0" "p-triggers-awaited|install ok triggers-awaited|0"
+    "p-config-files|deinstall ok config-files|1" "p-purged|purge ok not-installed|1"
+    "p-not-installed|unknown ok not-installed|1" "p-half-installed|install reinstreq half-installed|1"
+    "p-unpacked|install ok unpacked|1" "p-half-configured|install ok half-configured|1"
+    "p-reinstreq|install reinstreq installed|1" "p-never-heard-of|-|1"
+)
+names=() expected_missing=()
+for row in "${states[@]}"; do
+    IFS='|' read -r package state missing <<<"$row"
+    names+=("$package")
+    [ "$state" = - ] || printf '%s\t%s\n' "$package" "$state" >>"$here/status-table"
+    [ "$missing" = 0 ] || expected_missing+=("$package")
+done
+stub apt-get && stub dpkg-query 'status=0; for name; do case $name in -*) continue ;; esac
+    grep "^$name	" "'"$here"'/status-table" || { echo "dpkg-query: no packages found matching $name" >&2; status=1; }
+done; exit $status'
+run bash -c 'set -euo pipefail; source "$1/scripts/lib/packages.sh"; shift; missing_packages "$@"' _ "$top" "${names[@]}"
+[ "$status" = 0 ] || fail "missing_packages gave status $status: $err"
+[ "$out" = "$(printf '%s\n' "${expected_missing[@]}")" ] ||
+    fail "taken as missing: $(echo $out); not: ${expected_missing[*]}"
+[ "$(grep -c '^dpkg-query' "$calls")" = 1 ] || fail "dpkg was asked $(grep -c '^dpkg-query' "$calls") times, not once"
+
+# The check a preset makes as it is configured: with one package missing, configuring stops
+# before CMake goes on, with the one line that names it; with none, the check says nothing.
+begin "configuring with a package missing"
+stub apt-get && stub dpkg-query 'for name; do case $name in -*) ;; *) grep -qx "$name" "'"$here"'/removed" ||
+    printf "%s\tinstall ok installed\n" "$name" ;; esac; done'
+echo qt6-base-dev >"$here/removed"
+run cmake -S "$top" -B "$here/build" -G Ninja -DSCATTER_PRESET=default
+expect 1 "The default build needs packages that are missing: apt-get install qt6-base-dev (as root), or run ./run.sh, which installs them."
+[ ! -e "$here/build/build.ninja" ] || fail "configuring went on to write build.ninja"
+rm -rf "$here/build"
+# preset | missing | what the check says
+for row in "windows|wine|apt-get install wine (as root), or run ./test.sh windows" \
+    "web|emscripten|The web build needs packages that are missing: apt-get install emscripten" \
+    "default||"; do
+    IFS='|' read -r preset missing said <<<"$row"
+    echo "$missing" >"$here/removed"
+    run "$top/scripts/missing-packages.sh" "$preset" tests
+    [ "$status" = 0 ] || fail "missing-packages.sh $preset gave status $status: $err"
+    if [ -z "$said" ]; then
+        [ -z "$out" ] || fail "missing-packages.sh $preset with nothing missing said: $out"
+    else
+        grep -qF -- "$said" <<<"$out" || fail "missing-packages.sh $preset with $missing missing said '$out', not '$said'"
+    fi
+done
 
 begin "apt-get while another apt holds its lock"
 stub apt-get '[ -e "$0.once" ] && exit 0; : >"$0.once"

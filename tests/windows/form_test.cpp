@@ -118,6 +118,11 @@ TEST_F(FormTest, IsTheLayoutsResizableWindowInTheButtonFaceColour) {
     const auto style = GetWindowLongPtrW(form(), GWL_STYLE);
     EXPECT_TRUE(style & WS_THICKFRAME) << "resizable";
     EXPECT_TRUE(style & WS_CLIPCHILDREN) << "the canvas draws around the controls";
+    // A main window's frame: the icon in its caption, on the task bar, not kept above others.
+    EXPECT_EQ(GetWindowLongPtrW(form(), GWL_EXSTYLE) &
+                  (WS_EX_DLGMODALFRAME | WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE),
+              0)
+        << "the extended style of a dialog, a tool window, or one kept on top";
     EXPECT_EQ(pixel(10, 10), GetSysColor(COLOR_BTNFACE));
 }
 

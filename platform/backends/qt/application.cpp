@@ -24,7 +24,8 @@ namespace {
 // program lets go of Qt, and otherwise left to the system as the process ends.
 QApplication* ownQt = nullptr;
 
-// The options Qt's application takes from the command line itself.
+// The options Qt's application takes from the command line itself. -dialogs and -fontengine are
+// documented for Windows: Qt on Linux leaves them alone, and so they are taken here too.
 constexpr std::string_view qtOptionsWithValue[] = {"platform",
                                                    "platformpluginpath",
                                                    "platformtheme",
@@ -41,7 +42,9 @@ constexpr std::string_view qtOptionsWithValue[] = {"platform",
                                                    "visual",
                                                    "style",
                                                    "stylesheet",
-                                                   "qmljsdebugger"};
+                                                   "qmljsdebugger",
+                                                   "dialogs",
+                                                   "fontengine"};
 constexpr std::string_view qtFlags[] = {"reverse", "sync",        "nograb",
                                         "dograb",  "widgetcount", "testability"};
 
