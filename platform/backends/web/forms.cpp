@@ -79,8 +79,7 @@ void TForm::Impl::flush() {
     for (const Rect& part : fewerParts(std::move(copies), copyCost)) {
         pixels.clear();
         surface.appendRgba(part, pixels);
-        scatter_page_put(element, pixels.data(), part.left, part.top, part.width(),
-                         part.height());
+        scatter_page_put(element, pixels.data(), part.left, part.top, part.width(), part.height());
     }
     erased = false;
     dirty.clear();

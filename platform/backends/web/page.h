@@ -29,11 +29,9 @@ void scatter_page_set_description(int element, const char* name, const char* des
 void scatter_page_show(int form, const int* order, int count);
 void scatter_page_focus(int element);
 // Fills a rectangle of the form's canvas with one colour (0xRRGGBB).
-void scatter_page_fill_rect(int form, int left, int top, int width, int height,
-                            std::uint32_t rgb);
+void scatter_page_fill_rect(int form, int left, int top, int width, int height, std::uint32_t rgb);
 // Puts a part of the surface on the form's canvas: its pixels (Surface::rgba), width by height.
-void scatter_page_put(int form, const std::uint8_t* rgba, int left, int top, int width,
-                      int height);
+void scatter_page_put(int form, const std::uint8_t* rgba, int left, int top, int width, int height);
 void scatter_page_fill(int form, std::uint32_t rgb);
 // How much the glyphs of the text, drawn by the browser with the top-left corner of its cell at
 // 0, 0, cover each pixel of a box about the cell: 0 to 255, a byte a pixel, rows top to bottom,

@@ -125,8 +125,7 @@ void TButton::SetText(std::string_view text) {
 } // namespace vcl
 
 extern "C" EMSCRIPTEN_KEEPALIVE int scatter_page_pasted(const char* text, int length) {
-    return static_cast<int>(
-        vcl::pastedLine({text, static_cast<std::size_t>(length)}).size());
+    return static_cast<int>(vcl::pastedLine({text, static_cast<std::size_t>(length)}).size());
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void scatter_page_clicked(int element) {
