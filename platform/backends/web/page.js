@@ -9,7 +9,7 @@ mergeInto(LibraryManager.library, {
   $scatterPage: {
     // The kinds of element, as page.h's ScatterElementKind numbers them, and the tags of each.
     kind: {form: 0, label: 1, edit: 2, button: 3},
-    tags: {1: /^(LABEL|OUTPUT)$/, 2: /^INPUT$/, 3: /^BUTTON$/},
+    tags: {1: ['LABEL', 'OUTPUT'], 2: ['INPUT'], 3: ['BUTTON']},
     // The elements by number. A control's element is made, or taken from the markup, when it is
     // first named or used (pending holds what it is to be till then).
     elements: [null],
@@ -35,7 +35,7 @@ mergeInto(LibraryManager.library, {
       delete scatterPage.pending[id];
       var parent = scatterPage.element(wanted.parent);
       var found = name && scatterPage.markup ? document.getElementById(name) : null;
-      if (found && !found.scatterId && found.parentNode === parent && scatterPage.tags[wanted.kind].test(found.tagName))
+      if (found && !found.scatterId && found.parentNode === parent && scatterPage.tags[wanted.kind].indexOf(found.tagName) >= 0)
         element = found;
       else
         element = scatterPage.make(wanted.kind, parent);
