@@ -4,8 +4,9 @@
 // (app/web/index.html, no form in it), so that the program makes its form from nothing in
 // headless Chromium; the form, once shown, is written out hidden, one element a line.
 //   node make-form-markup.js SITE OUTPUT      (scripts/make-form-markup.sh runs it)
-// makeMarkup(site) gives the markup, with the page's title and the control the program gave the
-// first focus to, to the markup test (tests/web/form_markup_test.js).
+// makeMarkup(site, inspect) gives the markup, with the page's title and the control the program
+// gave the first focus to, and what inspect(page) gives of the page before it closes, to the
+// markup test (tests/web/form_markup_test.js).
 const fs = require('fs');
 const path = require('path');
 const {chromium} = require('playwright-core');
@@ -17,7 +18,7 @@ const written = path.join(__dirname, '..', 'app', 'web');
 const heading = '<!-- The form as the program makes it, made by scripts/make-form-markup.sh: ' +
                 'make it again after a change to the form. -->\n';
 
-async function makeMarkup(site) {
+async function makeMarkup(site, inspect = async () => undefined) {
   // The page as written comes first: index.html without the form's markup.
   const page = path.join(scratchFolder('scatter-markup'), 'page');
   fs.mkdirSync(page);
@@ -41,8 +42,9 @@ async function makeMarkup(site) {
     const markup = heading + await tab.evaluate(formMarkup) + '\n';
     const title = await tab.title();
     const focused = await tab.evaluate(() => document.activeElement && document.activeElement.id);
+    const inspected = await inspect(tab, markup);
     await context.close();
-    return {markup, title, focused};
+    return {markup, title, focused, inspected};
   } finally {
     await browser.close();
     await server.close();

@@ -1,7 +1,8 @@
 'use strict';
 // The form's markup (app/web/form.html) as scripts/make-form-markup.js writes it from the page,
-// and the differences between two markups, element by element and attribute by attribute, which
-// the markup test (form_markup_test.js) and each engine's checks (engine_checks.js) report.
+// and the differences between two markups, element by element and attribute by attribute, as an
+// engine reads them, which the markup test (form_markup_test.js) and each engine's checks
+// (engine_checks.js) report.
 
 // Run in the page: the form as it stands, hidden, one element a line, each element's style as
 // data (the page's policy allows no style attribute in its HTML; the page sets them from script).
@@ -16,33 +17,32 @@ function formMarkup() {
   return [open, ...Array.from(form.children, (child) => child.outerHTML), '</div>'].join('\n');
 }
 
-// The elements of a markup, one a line, as what is set on each: its tag, its attributes, each
-// property of its style, and its text; each known by its id, or its class where it has none.
-function elementsOf(markup) {
-  const elements = new Map();
-  for (const line of markup.split('\n')) {
-    const found = /^<(\w+)((?:\s+[\w-]+(?:="[^"]*")?)*)\s*>([^<]*)/.exec(line);
-    if (!found) continue;
-    const seen = {tag: found[1]};
-    for (const [, name, value = ''] of found[2].matchAll(/([\w-]+)(?:="([^"]*)")?/g)) {
-      if (name !== 'data-style') seen[name] = value;
-      else for (const property of value.split(';').map((part) => part.trim()).filter(Boolean)) {
-        const colon = property.indexOf(':');
-        seen[`style ${property.slice(0, colon).trim()}`] = property.slice(colon + 1).trim();
-      }
-    }
-    if (found[3] || /^(label|output|button)$/.test(found[1])) seen.text = found[3];
-    elements.set(seen.id || seen.class || seen.tag, seen);
-  }
-  return elements;
+// Run in the page: the elements of a markup, the form and its children in order, each as what is
+// set on it (its tag, its attributes, each property of its style as the engine reads it, its
+// text), known by its id, or its class where it has none.
+function markupElements(markup) {
+  const template = document.createElement('template');
+  template.innerHTML = markup;
+  const form = template.content.querySelector('.form');
+  return [form, ...form.children].map((element) => {
+    const seen = {tag: element.tagName.toLowerCase()};
+    for (const attribute of element.attributes)
+      if (attribute.name !== 'data-style') seen[attribute.name] = attribute.value;
+    const style = document.createElement('div').style;
+    style.cssText = element.getAttribute('data-style') || '';
+    for (let i = 0; i < style.length; ++i) seen[`style ${style[i]}`] = style.getPropertyValue(style[i]);
+    if (/^(label|output|button)$/.test(seen.tag)) seen.text = element.textContent;
+    return [seen.id || seen.class || seen.tag, seen];
+  });
 }
 
 // Each difference between the markup as written and as made: an element one has and the other
 // lacks, or a value of an element (its tag, an attribute, a property of its style, its text)
 // that differs, as {element, tag, key, written, made, what}; the elements' order is compared too.
+// Each side is what markupElements gives.
 function markupDifferences(written, made) {
-  const had = elementsOf(written);
-  const got = elementsOf(made);
+  const had = new Map(written);
+  const got = new Map(made);
   const quoted = (value) => (value === undefined ? 'none' : JSON.stringify(value));
   const differences = [];
   for (const name of had.keys())
@@ -64,4 +64,4 @@ function markupDifferences(written, made) {
   return differences;
 }
 
-module.exports = {formMarkup, markupDifferences};
+module.exports = {formMarkup, markupElements, markupDifferences};

@@ -7,16 +7,17 @@
 const fs = require('fs');
 const path = require('path');
 const {makeMarkup} = require('../../scripts/make-form-markup.js');
-const {markupDifferences} = require('./form_markup.js');
+const {markupElements, markupDifferences} = require('./form_markup.js');
 
 const [site, made] = process.argv.slice(2);
 const written = path.join(__dirname, '..', '..', 'app', 'web');
 
 async function main() {
-  const program = await makeMarkup(site);
-  fs.writeFileSync(made, program.markup);
   const markup = fs.readFileSync(path.join(written, 'form.html'), 'utf8');
-  const problems = markupDifferences(markup, program.markup).map((difference) => difference.what);
+  const program = await makeMarkup(site, async (page, making) =>
+    markupDifferences(await page.evaluate(markupElements, markup), await page.evaluate(markupElements, making)));
+  fs.writeFileSync(made, program.markup);
+  const problems = program.inspected.map((difference) => difference.what);
   const title = /<title>([^<]*)<\/title>/.exec(fs.readFileSync(path.join(written, 'index.html'), 'utf8'))[1];
   if (title !== program.title) problems.push(`index.html's title is "${title}", the program's "${program.title}"`);
   // The page gives the first focus to the markup's first control that takes it.
