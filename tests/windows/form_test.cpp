@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <cwchar>
 #include <functional>
 #include <map>
 #include <new>
@@ -456,6 +458,36 @@ TEST_F(FormTest, QueuedPressesGiveOneErrorBox) {
     press(Form1->Button1);
     EXPECT_EQ(presses, 2);
     EXPECT_EQ(Form1->out1->GetText(), "ok");
+}
+
+// A paste keeps what comes before its first line break, a CR or an LF, in place of the selection.
+TEST_F(FormTest, APastedTextKeepsWhatComesBeforeItsFirstLineBreak) {
+    struct Paste {
+        const wchar_t* before;
+        int cursor;
+        const wchar_t* pasted;
+        const wchar_t* kept;
+    };
+    const Paste pastes[] = {
+        {L"", 0, L"4\n0", L"4"},     {L"", 0, L"40\n", L"40"},       {L"", 0, L"\n40", L""},
+        {L"", 0, L"4\r\n0\n", L"4"}, {L"12", 1, L"3\n4\n5", L"132"}, {L"", 0, L"40\r", L"40"},
+        {L"", 0, L"4\r0", L"4"},
+    };
+    const HWND entry = vcl::windowOf(*Form1->in1);
+    for (const Paste& p : pastes) {
+        SetWindowTextW(entry, p.before);
+        SendMessageW(entry, EM_SETSEL, p.cursor, p.cursor);
+        const std::size_t bytes = (std::wcslen(p.pasted) + 1) * sizeof(wchar_t);
+        const HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, bytes);
+        std::memcpy(GlobalLock(data), p.pasted, bytes);
+        GlobalUnlock(data);
+        ASSERT_TRUE(OpenClipboard(form()));
+        EmptyClipboard();
+        SetClipboardData(CF_UNICODETEXT, data);
+        CloseClipboard();
+        SendMessageW(entry, WM_PASTE, 0, 0);
+        EXPECT_EQ(textOf(entry), p.kept) << vcl::toUtf8(p.pasted);
+    }
 }
 
 // U+202E in an entry turns what follows it around: the box turns the entry alone, and is given
