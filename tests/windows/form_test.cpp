@@ -467,11 +467,13 @@ TEST_F(FormTest, APastedTextKeepsWhatComesBeforeItsFirstLineBreak) {
         int cursor;
         const wchar_t* pasted;
         const wchar_t* kept;
+        int cursorAfter; // just after what the paste kept
     };
     const Paste pastes[] = {
-        {L"", 0, L"4\n0", L"4"},     {L"", 0, L"40\n", L"40"},       {L"", 0, L"\n40", L""},
-        {L"", 0, L"4\r\n0\n", L"4"}, {L"12", 1, L"3\n4\n5", L"132"}, {L"", 0, L"40\r", L"40"},
-        {L"", 0, L"4\r0", L"4"},
+        {L"", 0, L"4\n0", L"4", 1},        {L"", 0, L"40\n", L"40", 2},
+        {L"", 0, L"\n40", L"", 0},         {L"", 0, L"4\r\n0\n", L"4", 1},
+        {L"12", 1, L"3\n4\n5", L"132", 2}, {L"", 0, L"40\r", L"40", 2},
+        {L"", 0, L"4\r0", L"4", 1},
     };
     const HWND entry = vcl::windowOf(*Form1->in1);
     for (const Paste& p : pastes) {
@@ -487,6 +489,9 @@ TEST_F(FormTest, APastedTextKeepsWhatComesBeforeItsFirstLineBreak) {
         CloseClipboard();
         SendMessageW(entry, WM_PASTE, 0, 0);
         EXPECT_EQ(textOf(entry), p.kept) << vcl::toUtf8(p.pasted);
+        DWORD start = 0;
+        SendMessageW(entry, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+        EXPECT_EQ(start, static_cast<DWORD>(p.cursorAfter)) << vcl::toUtf8(p.pasted);
     }
 }
 
