@@ -76,10 +76,13 @@ void TForm::Impl::flush() {
     for (const Fill& fill : fills)
         scatter_page_fill_rect(element, fill.area.left, fill.area.top, fill.area.width(),
                                fill.area.height(), fill.colour.value & 0xFFFFFFu);
+    // Each part is read from where its own pixels begin.
+    pixels.clear();
     for (const Rect& part : fewerParts(std::move(copies), copyCost)) {
-        pixels.clear();
+        const std::size_t at = pixels.size();
         surface.appendRgba(part, pixels);
-        scatter_page_put(element, pixels.data(), part.left, part.top, part.width(), part.height());
+        scatter_page_put(element, pixels.data() + at, part.left, part.top, part.width(),
+                         part.height());
     }
     erased = false;
     dirty.clear();
