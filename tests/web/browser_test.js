@@ -814,7 +814,8 @@ async function openedAsAFile(browser) {
 
 // What a person does before the program is in (its wasm held back at the server), on the form
 // the page's markup shows, is kept: the count typed and START pressed by Space give, once the
-// program is in, the verdict and drawing they give after; a paste into the other entry keeps its
+// program is in, the verdict and drawing they give after, whatever was typed over the count
+// since; a paste into the other entry keeps its
 // first line once the program (whose rule it is) is in; and the focus moved there stays where it
 // was put.
 async function beforeTheProgram(browser) {
@@ -830,12 +831,14 @@ async function beforeTheProgram(browser) {
     check(await page.evaluate(() => window.scatterTest.ready === undefined), 'the program was in with its wasm held back');
     await focusGoesTo(page, 'in1', 'the first frame, before the program');
     await page.keyboard.type('40');
-    await keys(page, 'Tab', 'Space');
+    await keys(page, 'Tab', 'Space', 'Shift+Tab', 'Control+A');
+    // START is carried out with the 40 it was pressed with, not the 4 typed after it.
+    await page.keyboard.type('4');
     await paste(page, 'in2', '5\nabc');
     server.release();
     await page.waitForFunction(() => window.scatterTest.ready !== undefined, null, {timeout: 20000});
     const typed = await Promise.all(['in1', 'in2'].map((id) => page.inputValue(`#${id}`)));
-    check(typed.join() === '40,5', `once the program is in, the entries hold "${typed.join('", "')}", not the "40", "5" typed before`);
+    check(typed.join() === '4,5', `once the program is in, the entries hold "${typed.join('", "')}", not the "4", "5" typed before`);
     for (let waited = 0; await textOf(page, 'out1') !== 'ok' && waited < 2000; waited += 20) await page.waitForTimeout(20);
     check(await textOf(page, 'out1') === 'ok', `START pressed before the program gives "${await textOf(page, 'out1')}" once it is in`);
     const differences = judge('first-field', await fieldShot(page, 'web-before'), '40');
