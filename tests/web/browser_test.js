@@ -852,6 +852,22 @@ async function beforeTheProgram(browser) {
   }
 }
 
+// A page that draws no frame (one in the background) still starts its program, a tenth of a
+// second after it showed the form's markup. (The wait polls by time: by frame it would never end.)
+async function withoutFrames(browser, server) {
+  const context = await browser.newContext();
+  try {
+    await context.addInitScript(() => { window.requestAnimationFrame = () => 0; });
+    const page = await context.newPage();
+    await page.goto(server.address);
+    await page.waitForFunction(() => Module.calledRun, null, {timeout: 10000, polling: 50}).catch(() => {
+      throw new Failure('a page that draws no frame never starts its program');
+    });
+  } finally {
+    await context.close();
+  }
+}
+
 // The program that does not load (its wasm refused) leaves no form up that nothing runs: the
 // page says it did not load.
 async function withoutTheProgram(browser, server) {
@@ -1099,6 +1115,8 @@ async function main() {
     pages.push(await beforeTheProgram(browser));
     steps.push('the program not loaded');
     await withoutTheProgram(browser, server);
+    steps.push('without frames');
+    await withoutFrames(browser, server);
     steps.push('installable');
     await withOwnServer(withProfile(), site, installable);
     steps.push('offline');
