@@ -34,7 +34,9 @@ async function makeMarkup(site, inspect = async () => undefined) {
     const tab = await context.newPage();
     const said = [];
     tab.on('pageerror', (error) => said.push(error.message));
-    await tab.goto(server.address);
+    const served = await tab.goto(server.address);
+    // Made from a page that has the markup already, it would be the markup as adopted.
+    if ((await served.text()).includes('class="form"')) throw new Error('the page it was made from had a form already');
     await tab.waitForFunction(() => Module.calledRun && document.querySelector('.form:not([hidden])'), null,
                               {timeout: 20000}).catch(() => {
       throw new Error(`the program did not show its form${said.length ? `: ${said.join('; ')}` : ''}`);
