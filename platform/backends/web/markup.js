@@ -71,7 +71,7 @@ Module.backend = (function () {
   });
 
   // A one-line entry keeps of a paste what the layer's rule keeps; left alone, the browser would
-  // join the lines.
+  // join the lines. A paste the rule keeps whole is the browser's own, which it can undo.
   function paste(entry, text, start, end) {
     entry.setRangeText(backend.pasted(text), start, end, 'end');
   }
@@ -79,6 +79,7 @@ Module.backend = (function () {
     var entry = event.target;
     if (!(entry instanceof HTMLInputElement) || !entry.closest('.form')) return;
     var text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
+    if (ready && backend.pasted(text) === text) return;
     event.preventDefault();
     if (ready) paste(entry, text, entry.selectionStart, entry.selectionEnd);
     else kept.push({entry: entry, text: text, start: entry.selectionStart, end: entry.selectionEnd, entries: entries()});
