@@ -492,6 +492,10 @@ TEST_F(FormTest, APastedTextKeepsWhatComesBeforeItsFirstLineBreak) {
         DWORD start = 0;
         SendMessageW(entry, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
         EXPECT_EQ(start, static_cast<DWORD>(p.cursorAfter)) << vcl::toUtf8(p.pasted);
+        // The clipboard's text is left as the paste found it: not locked.
+        ASSERT_TRUE(OpenClipboard(form()));
+        EXPECT_EQ(GlobalFlags(GetClipboardData(CF_UNICODETEXT)) & GMEM_LOCKCOUNT, 0u);
+        CloseClipboard();
     }
 }
 
