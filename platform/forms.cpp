@@ -40,14 +40,15 @@ void TForm::Press(const std::function<void()>& work) {
 void TForm::Dispatch(const std::function<void()>& work) {
     if (dispatcher) {
         dispatcher(work);
-        return;
+    } else {
+        try {
+            work();
+        } catch (...) {
+            std::fprintf(stderr, "%s: an error escaped an event of a form nobody owns\n",
+                         programIdentity.name);
+        }
     }
-    try {
-        work();
-    } catch (...) {
-        std::fprintf(stderr, "%s: an error escaped an event of a form nobody owns\n",
-                     programIdentity.name);
-    }
+    eventDone();
 }
 
 } // namespace vcl

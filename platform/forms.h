@@ -97,6 +97,9 @@ class TForm : public TControl {
     // Show's part that the window system does: the window shown, and Tab walking the controls
     // in this order. Backend.
     void showWindow(const std::vector<TWidgetControl*>& tabOrder);
+    // The work of an event of the form is over (done, or its error kept for later): a window
+    // system that does not repaint by itself shows now what it drew. Backend.
+    void eventDone();
 
     std::unique_ptr<Impl> impl_;
     // The backend's destructor takes them down in the order its system needs.

@@ -19,6 +19,10 @@ inTabOrder(const std::vector<std::unique_ptr<TWidgetControl>>& controls) {
     return order;
 }
 
+std::string_view pastedLine(std::string_view pasted) {
+    return pasted.substr(0, pasted.find_first_of("\r\n"));
+}
+
 void TLabel::SetText(std::string_view text) {
     showText(text);
     describe();

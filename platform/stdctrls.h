@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vcl {
@@ -91,6 +92,10 @@ class TLabel final : public TWidgetControl {
     std::string accessibleName_;
     std::string description_;
 };
+
+// What a one-line entry keeps of a text pasted into it: what comes before the text's first line
+// break (CR or LF), as the classic edit control does. Each backend gives it the system's paste.
+[[nodiscard]] std::string_view pastedLine(std::string_view pasted);
 
 // A one-line text entry.
 class TEdit final : public TWidgetControl {

@@ -4,19 +4,26 @@
 // (app/web/index.html, no form in it), so that the program makes its form from nothing in
 // headless Chromium; the form, once shown, is written out hidden, one element a line.
 //   node make-form-markup.js SITE OUTPUT      (scripts/make-form-markup.sh runs it)
+// makeMarkup(site, inspect) gives the markup, with the page's title and the control the program
+// gave the first focus to, and what inspect(page) gives of the page before it closes, to the
+// markup test (tests/web/form_markup_test.js).
 const fs = require('fs');
 const path = require('path');
 const {chromium} = require('playwright-core');
+const {formMarkup} = require('../tests/web/form_markup.js');
 const {scratchFolder} = require('../tests/web/scratch.js');
 const {serve} = require('../tests/web/server.js');
 
-const [site, output] = process.argv.slice(2);
 const written = path.join(__dirname, '..', 'app', 'web');
-scratchFolder('scatter-markup');
+const heading = '<!-- The form as the program makes it, made by scripts/make-form-markup.sh: ' +
+                'make it again after a change to the form. -->\n';
 
-async function main() {
-  // The page's own files as written come first: index.html without the form's markup.
-  const server = await serve([written, site]);
+async function makeMarkup(site, inspect = async () => undefined) {
+  // The page as written comes first: index.html without the form's markup.
+  const page = path.join(scratchFolder('scatter-markup'), 'page');
+  fs.mkdirSync(page);
+  fs.copyFileSync(path.join(written, 'index.html'), path.join(page, 'index.html'));
+  const server = await serve([page, site]);
   const browser = await chromium.launch({
     executablePath: process.env.SCATTER_CHROMIUM || '/usr/bin/chromium',
     headless: true,
@@ -24,35 +31,34 @@ async function main() {
   });
   try {
     const context = await browser.newContext({serviceWorkers: 'block'});
-    const page = await context.newPage();
+    const tab = await context.newPage();
     const said = [];
-    page.on('pageerror', (error) => said.push(error.message));
-    await page.goto(server.address);
-    await page.waitForFunction(() => Module.calledRun && document.querySelector('.form:not([hidden])'), null,
-                               {timeout: 20000}).catch(() => {
+    tab.on('pageerror', (error) => said.push(error.message));
+    const served = await tab.goto(server.address);
+    // Made from a page that has the markup already, it would be the markup as adopted.
+    if ((await served.text()).includes('class="form"')) throw new Error('the page it was made from had a form already');
+    await tab.waitForFunction(() => Module.calledRun && document.querySelector('.form:not([hidden])'), null,
+                              {timeout: 20000}).catch(() => {
       throw new Error(`the program did not show its form${said.length ? `: ${said.join('; ')}` : ''}`);
     });
-    const markup = await page.evaluate(() => {
-      const form = document.querySelector('.form').cloneNode(true);
-      form.hidden = true;
-      // The page's policy allows no style attribute in its HTML: the page sets them from script.
-      for (const element of [form, ...form.querySelectorAll('[style]')]) {
-        element.setAttribute('data-style', element.getAttribute('style'));
-        element.removeAttribute('style');
-      }
-      const open = form.outerHTML.slice(0, form.outerHTML.indexOf('>') + 1);
-      return [open, ...Array.from(form.children, (child) => child.outerHTML), '</div>'].join('\n');
-    });
-    fs.writeFileSync(output, '<!-- The form as the program makes it, made by scripts/make-form-markup.sh: ' +
-                             'make it again after a change to the form. -->\n' + markup + '\n');
+    const markup = heading + await tab.evaluate(formMarkup) + '\n';
+    const title = await tab.title();
+    const focused = await tab.evaluate(() => document.activeElement && document.activeElement.id);
+    const inspected = await inspect(tab, markup);
     await context.close();
+    return {markup, title, focused, inspected};
   } finally {
     await browser.close();
     await server.close();
   }
 }
 
-main().catch((error) => {
-  console.error(`make-form-markup.js: ${error.message}`);
-  process.exitCode = 1;
-});
+if (require.main === module) {
+  const [site, output] = process.argv.slice(2);
+  makeMarkup(site).then(({markup}) => fs.writeFileSync(output, markup)).catch((error) => {
+    console.error(`make-form-markup.js: ${error.message}`);
+    process.exitCode = 1;
+  });
+}
+
+module.exports = {makeMarkup};

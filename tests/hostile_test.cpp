@@ -154,10 +154,11 @@ TEST_F(FormTest, APastedTextKeepsWhatComesBeforeItsFirstLineBreak) {
         int cursor;
         QString pasted;
         QString kept;
+        int cursorAfter; // just after what the paste kept
     };
     const Paste pastes[] = {
-        {"", 0, "4\n0", "4"},     {"", 0, "40\n", "40"},       {"", 0, "\n40", ""},
-        {"", 0, "4\r\n0\n", "4"}, {"12", 1, "3\n4\n5", "132"}, {"", 0, "40\r", "40"},
+        {"", 0, "4\n0", "4", 1},     {"", 0, "40\n", "40", 2},       {"", 0, "\n40", "", 0},
+        {"", 0, "4\r\n0\n", "4", 1}, {"12", 1, "3\n4\n5", "132", 2}, {"", 0, "40\r", "40", 2},
     };
     auto* line = static_cast<QLineEdit*>(vcl::widgetOf(*Form1->in1));
     for (const Paste& p : pastes) {
@@ -167,6 +168,7 @@ TEST_F(FormTest, APastedTextKeepsWhatComesBeforeItsFirstLineBreak) {
         QApplication::clipboard()->setText(p.pasted);
         QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(line->text(), p.kept) << p.pasted.toStdString();
+        EXPECT_EQ(line->cursorPosition(), p.cursorAfter) << p.pasted.toStdString();
     }
     paste(Form1->in1, "40\nand more");
     click(Form1->Button1);

@@ -106,6 +106,18 @@ TEST_F(LayerTest, AClickRunsOnClickAsTheWorkOfAnEventOfItsForm) {
     EXPECT_EQ(seen, (std::vector<std::string>{"dispatched", "clicked", "caught from the handler"}));
 }
 
+// A form nobody owns still runs its presses, and an error that escapes one goes no further.
+TEST_F(LayerTest, AFormNobodyOwnsRunsAPressAndKeepsItsErrorFromTheLoop) {
+    vcl::TButton* button = form.CreateControl<vcl::TButton>();
+    int runs = 0;
+    button->OnClick = [&runs](vcl::TObject*) {
+        ++runs;
+        throw std::runtime_error("from the handler");
+    };
+    EXPECT_NO_THROW(button->Click());
+    EXPECT_EQ(runs, 1);
+}
+
 TEST_F(LayerTest, TheFocusComesBackToTheControlThatHadItWhenTheFormLostIt) {
     vcl::TEdit* notInTabOrder = form.CreateControl<vcl::TEdit>();
     vcl::TEdit* second = form.CreateControl<vcl::TEdit>();

@@ -56,10 +56,9 @@ var Module = (function () {
     });
   }
 
-  // The form's markup (made ahead from the program's own, form.html) is shown as soon as the
-  // stylesheet and both faces are in, before the program, which adopts it once it is in: the
-  // canvas in the form's colour, and the focus where the program's first focus goes, its first
-  // control. The program is loaded after it.
+  // The form's markup is shown by the web backend (Module.backend, which the build puts after
+  // this file) as soon as the stylesheet and both faces are in, before the program; the program
+  // is loaded after it, and instantiated once the frame that shows it is drawn.
   var facesIn = null;
   function formShown() {
     if (!facesIn) {
@@ -69,44 +68,15 @@ var Module = (function () {
                               document.fonts.load('11px "Scatter Sans"', 'START')]);
         })
         .catch(function (error) { console.warn('scatter: a font did not load', error); })
-        .then(showMarkup)
-        .then(loadProgram);
+        .then(function () {
+          if (!failed && location.protocol !== 'file:') frameDrawn = Module.backend.show();
+          loadProgram();
+        });
     }
     return facesIn;
   }
   var failed = false;
   var frameDrawn = null;
-  function markup() { return document.querySelector('#scatter .form'); }
-  function showMarkup() {
-    var form = markup();
-    if (!form || failed || location.protocol === 'file:') return;
-    // The page's policy allows no style attribute in its HTML: the markup carries each element's
-    // style as data, set from here as the program sets its own.
-    [form].concat(Array.from(form.querySelectorAll('[data-style]'))).forEach(function (element) {
-      element.style.cssText = element.getAttribute('data-style');
-      element.removeAttribute('data-style');
-    });
-    var canvas = form.querySelector('canvas');
-    var context = canvas.getContext('2d');
-    context.fillStyle = form.style.backgroundColor;
-    context.fillRect(0, 0, canvas.width, canvas.height);
-    form.hidden = false;
-    var first = form.querySelector('input:not([tabindex="-1"]), button:not([tabindex="-1"])');
-    if (first) first.focus({preventScroll: true});
-    Module.firstFocus = first;
-    // The program is fetched while this frame is drawn, and starts once it is drawn, not in the
-    // same task, which would hold the frame back by the whole of its start; should no frame come
-    // (a page in the background), in a tenth of a second all the same.
-    frameDrawn = new Promise(function (drawn) {
-      requestAnimationFrame(function () { setTimeout(drawn, 0); });
-      setTimeout(drawn, 100);
-    }).then(function () {
-      var test = window.scatterTest;
-      if (test && test.firstFrame === undefined) test.firstFrame = performance.now();
-    });
-    loadProgram();
-    return frameDrawn;
-  }
 
   // The program did not load: the form, which it would have run, goes, and the page says so.
   // (Opened as a file the page says what to do instead.)
@@ -114,8 +84,7 @@ var Module = (function () {
     if (failed) return;
     failed = true;
     console.error('scatter: the program did not load', error);
-    var form = markup();
-    if (form) form.hidden = true;
+    Module.backend.hide();
     if (location.protocol !== 'file:') {
       var said = document.getElementById('not-loaded');
       if (said) said.hidden = false;
@@ -125,57 +94,14 @@ var Module = (function () {
     if (event.target instanceof HTMLScriptElement) notLoaded(new Error(event.target.src + ' did not load'));
   }, true);
 
-  // What a person does to the form before the program has taken it over is kept: a press of a
-  // button (a click, or Enter or Space on it) is carried out once the program is in, in order,
-  // each with the entries' texts as they were at its press.
-  var ready = false;
-  var presses = [];
-  document.addEventListener('click', function (event) {
-    var button = event.target instanceof Element && event.target.closest('.form button');
-    if (ready || !button) return;
-    var entries = Array.from(document.querySelectorAll('.form input'), function (entry) {
-      return [entry, entry.value];
-    });
-    presses.push({button: button, entries: entries});
-  });
-  function pressesKept() {
-    var now = Array.from(document.querySelectorAll('.form input'), function (entry) {
-      return [entry, entry.value];
-    });
-    presses.splice(0).forEach(function (press) {
-      press.entries.forEach(function (entry) { if (entry[0].value !== entry[1]) entry[0].value = entry[1]; });
-      press.button.click();
-    });
-    now.forEach(function (entry) { if (entry[0].value !== entry[1]) entry[0].value = entry[1]; });
-  }
-
-  // A one-line entry keeps what comes before the first line break of a paste, as the classic
-  // edit control does; left alone, the browser would join the lines. From the first frame on,
-  // the markup's entries and the program's alike.
-  document.addEventListener('paste', function (event) {
-    var entry = event.target;
-    if (!(entry instanceof HTMLInputElement) || !entry.closest('.form')) return;
-    var text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
-    var lineBreak = text.search(/[\r\n]/);
-    if (lineBreak < 0) return;
-    event.preventDefault();
-    entry.setRangeText(text.slice(0, lineBreak), entry.selectionStart, entry.selectionEnd, 'end');
-  });
-
-  if (new URLSearchParams(location.search).has('test'))
-    window.scatterTest = {firstFrame: undefined, ready: undefined};
-
   return {
     formShown: formShown,
     instantiateWasm: function (imports, receive) {
       instantiate(imports).then(function (result) { receive(result.instance, result.module); }, notLoaded);
       return {};
     },
-    // The program has taken the form over: the presses made before it are its now.
     postRun: [function () {
-      ready = true;
-      if (window.scatterTest) window.scatterTest.ready = performance.now();
-      pressesKept();
+      Module.backend.started();
       requestAnimationFrame(function () { setTimeout(registerWorker, 0); });
     }],
     print: function (text) { console.log(text); },

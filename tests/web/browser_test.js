@@ -814,8 +814,10 @@ async function openedAsAFile(browser) {
 
 // What a person does before the program is in (its wasm held back at the server), on the form
 // the page's markup shows, is kept: the count typed and START pressed by Space give, once the
-// program is in, the verdict and drawing they give after; a paste into the other entry keeps its
-// first line from the first frame on; and the focus moved there stays where it was put.
+// program is in, the verdict and drawing they give after, whatever was typed over the count
+// since; a paste into the other entry keeps its
+// first line once the program (whose rule it is) is in; and the focus moved there stays where it
+// was put.
 async function beforeTheProgram(browser) {
   const server = await serve(site, 0, {hold: '/scatter.wasm'});
   const context = await browser.newContext({viewport: {width: 900, height: 640},
@@ -829,14 +831,14 @@ async function beforeTheProgram(browser) {
     check(await page.evaluate(() => window.scatterTest.ready === undefined), 'the program was in with its wasm held back');
     await focusGoesTo(page, 'in1', 'the first frame, before the program');
     await page.keyboard.type('40');
-    await keys(page, 'Tab', 'Space');
+    await keys(page, 'Tab', 'Space', 'Shift+Tab', 'Control+A');
+    // START is carried out with the 40 it was pressed with, not the 4 typed after it.
+    await page.keyboard.type('4');
     await paste(page, 'in2', '5\nabc');
-    const pasted = await page.inputValue('#in2');
-    check(pasted === '5', `before the program, a paste of 5, a line break and abc gives "${pasted}"`);
     server.release();
     await page.waitForFunction(() => window.scatterTest.ready !== undefined, null, {timeout: 20000});
     const typed = await Promise.all(['in1', 'in2'].map((id) => page.inputValue(`#${id}`)));
-    check(typed.join() === '40,5', `once the program is in, the entries hold "${typed.join('", "')}", not the "40", "5" typed before`);
+    check(typed.join() === '4,5', `once the program is in, the entries hold "${typed.join('", "')}", not the "4", "5" typed before`);
     for (let waited = 0; await textOf(page, 'out1') !== 'ok' && waited < 2000; waited += 20) await page.waitForTimeout(20);
     check(await textOf(page, 'out1') === 'ok', `START pressed before the program gives "${await textOf(page, 'out1')}" once it is in`);
     const differences = judge('first-field', await fieldShot(page, 'web-before'), '40');
@@ -847,6 +849,22 @@ async function beforeTheProgram(browser) {
   } finally {
     await context.close();
     await server.close();
+  }
+}
+
+// A page that draws no frame (one in the background) still starts its program, a tenth of a
+// second after it showed the form's markup. (The wait polls by time: by frame it would never end.)
+async function withoutFrames(browser, server) {
+  const context = await browser.newContext();
+  try {
+    await context.addInitScript(() => { window.requestAnimationFrame = () => 0; });
+    const page = await context.newPage();
+    await page.goto(server.address);
+    await page.waitForFunction(() => Module.calledRun, null, {timeout: 10000, polling: 50}).catch(() => {
+      throw new Failure('a page that draws no frame never starts its program');
+    });
+  } finally {
+    await context.close();
   }
 }
 
@@ -1097,6 +1115,8 @@ async function main() {
     pages.push(await beforeTheProgram(browser));
     steps.push('the program not loaded');
     await withoutTheProgram(browser, server);
+    steps.push('without frames');
+    await withoutFrames(browser, server);
     steps.push('installable');
     await withOwnServer(withProfile(), site, installable);
     steps.push('offline');

@@ -16,6 +16,7 @@ const fs = require('fs');
 const path = require('path');
 const {engines} = require('./engines.js');
 const {Failure, check, focused, focusGoesTo} = require('./focus.js');
+const {formMarkup, markupElements, markupDifferences} = require('./form_markup.js');
 const {readLayout} = require('./layout.js');
 const {scratchFolder} = require('./scratch.js');
 const {serve} = require('./server.js');
@@ -83,20 +84,23 @@ function fetchedOnce(requested) {
 }
 
 // The form's markup, which the page shows before the program is in, is what the program makes of
-// it from nothing: opened with ?test, the page lists each difference it found as the program took
-// the markup over (an attribute, a style, a text, an element the markup lacks or the program left).
-// The markup is made in Chromium: another engine's measure of a caption may differ from it by a
-// pixel (Firefox's captions are 17 pixels high, Chromium's 16), which is that engine's, not
-// stale markup; it is said on the PASS line.
+// it in each engine: once the program has taken the markup over and set on it what it sets, the
+// form written out as scripts/make-form-markup.js writes it is app/web/form.html (form-markup
+// holds the program's form made from nothing against it in Chromium). The markup is made in
+// Chromium: another engine's measure of a caption may differ from it by a pixel (Firefox's
+// captions are 17 pixels high, Chromium's 16), which is that engine's, not stale markup; it is
+// said on the PASS line.
 const measuredSize = ['style width', 'style height', 'style line-height'];
 function ownMeasure(difference) {
   return engine !== 'chromium' && /^(label|output)$/.test(difference.tag) && measuredSize.includes(difference.key) &&
-    Math.abs(parseFloat(difference.markup) - parseFloat(difference.program)) <= 1;
+    Math.abs(parseFloat(difference.written) - parseFloat(difference.made)) <= 1;
 }
 async function markupIsCurrent(driver, server) {
-  await driver.open(`${server.address}?test`);
-  await until(driver, () => window.scatterTest && window.scatterTest.ready !== undefined, 'the program did not start', 20000);
-  const found = await driver.evaluate(() => window.scatterTest.stale);
+  await driver.open(server.address);
+  await until(driver, () => !!document.querySelector('.form:not([hidden])') && Module.calledRun, 'the program did not start', 20000);
+  const written = fs.readFileSync(path.join(__dirname, '..', '..', 'app', 'web', 'form.html'), 'utf8');
+  const made = await driver.evaluate(formMarkup);
+  const found = markupDifferences(await driver.evaluate(markupElements, written), await driver.evaluate(markupElements, made));
   const stale = found.filter((difference) => !ownMeasure(difference));
   check(stale.length === 0, `the page's markup of the form is not what the program makes: ` +
                             `${stale.map((difference) => difference.what).join('; ')}; ` +

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <cwchar>
 #include <functional>
 #include <map>
 #include <new>
@@ -464,6 +466,45 @@ TEST_F(FormTest, QueuedPressesGiveOneErrorBox) {
     press(Form1->Button1);
     EXPECT_EQ(presses, 2);
     EXPECT_EQ(Form1->out1->GetText(), "ok");
+}
+
+// A paste keeps what comes before its first line break, a CR or an LF, in place of the selection.
+TEST_F(FormTest, APastedTextKeepsWhatComesBeforeItsFirstLineBreak) {
+    struct Paste {
+        const wchar_t* before;
+        int cursor;
+        const wchar_t* pasted;
+        const wchar_t* kept;
+        int cursorAfter; // just after what the paste kept
+    };
+    const Paste pastes[] = {
+        {L"", 0, L"4\n0", L"4", 1},        {L"", 0, L"40\n", L"40", 2},
+        {L"", 0, L"\n40", L"", 0},         {L"", 0, L"4\r\n0\n", L"4", 1},
+        {L"12", 1, L"3\n4\n5", L"132", 2}, {L"", 0, L"40\r", L"40", 2},
+        {L"", 0, L"4\r0", L"4", 1},
+    };
+    const HWND entry = vcl::windowOf(*Form1->in1);
+    for (const Paste& p : pastes) {
+        SetWindowTextW(entry, p.before);
+        SendMessageW(entry, EM_SETSEL, p.cursor, p.cursor);
+        const std::size_t bytes = (std::wcslen(p.pasted) + 1) * sizeof(wchar_t);
+        const HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, bytes);
+        std::memcpy(GlobalLock(data), p.pasted, bytes);
+        GlobalUnlock(data);
+        ASSERT_TRUE(OpenClipboard(form()));
+        EmptyClipboard();
+        SetClipboardData(CF_UNICODETEXT, data);
+        CloseClipboard();
+        SendMessageW(entry, WM_PASTE, 0, 0);
+        EXPECT_EQ(textOf(entry), p.kept) << vcl::toUtf8(p.pasted);
+        DWORD start = 0;
+        SendMessageW(entry, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+        EXPECT_EQ(start, static_cast<DWORD>(p.cursorAfter)) << vcl::toUtf8(p.pasted);
+        // The clipboard's text is left as the paste found it: not locked.
+        ASSERT_TRUE(OpenClipboard(form()));
+        EXPECT_EQ(GlobalFlags(GetClipboardData(CF_UNICODETEXT)) & GMEM_LOCKCOUNT, 0u);
+        CloseClipboard();
+    }
 }
 
 // U+202E in an entry turns what follows it around: the box is given the entry's characters as

@@ -146,6 +146,9 @@ void TForm::SetFont(const TFont& font) {
     impl_->canvas.GetFont() = font;
 }
 
+// Qt repaints what the canvas changed by itself.
+void TForm::eventDone() {}
+
 // Qt's window keeps the control that had the focus when it was deactivated, and gives it back
 // itself when it is active again.
 void TForm::showWindow(const std::vector<TWidgetControl*>& tabOrder) {

@@ -10,8 +10,6 @@
 #include <QRegularExpression>
 #include <QValidator>
 
-#include <algorithm>
-
 namespace vcl {
 
 namespace {
@@ -36,22 +34,21 @@ QLabel* newLabel(TForm& owner) {
     return l;
 }
 
-// A one-line entry never holds a line break. Text pasted into it keeps what comes before its
-// first line break, as the classic edit control does. The entry held no line break before the
-// paste, so every break lies in the pasted text, which ends at the cursor.
+// A one-line entry never holds a line break: of a text pasted into it, it keeps the layer's
+// pastedLine. Qt's paste (a key, the menu, the selection, a drop) comes here as the entry's text
+// with the pasted text in it, ending at the cursor; the entry held no line break before, so the
+// text up to the cursor has its first one where the pasted text has.
 class SingleLine final : public QValidator {
   public:
     using QValidator::QValidator;
 
     State validate(QString& input, int& pos) const override {
         static const QRegularExpression lineBreaks("[\\r\\n]");
-        const qsizetype lineBreak = input.indexOf(lineBreaks);
-        if (lineBreak >= 0) {
-            const qsizetype pastedEnd = std::max<qsizetype>(pos, lineBreak + 1);
-            input.remove(lineBreak, pastedEnd - lineBreak);
-            pos = static_cast<int>(lineBreak);
-            input.remove(lineBreaks);
-        }
+        if (!input.contains(lineBreaks))
+            return Acceptable;
+        const QString kept = toQString(pastedLine(toUtf8(input.left(pos))));
+        input = kept + input.mid(pos).remove(lineBreaks);
+        pos = static_cast<int>(kept.size());
         return Acceptable;
     }
 };

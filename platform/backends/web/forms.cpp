@@ -57,8 +57,8 @@ void TForm::Impl::changed(Rect area) {
     }
 }
 
-// The parts go to the page in one call: the fills, those of one colour together so that the
-// page sets each colour once, then the image data of the rest one after another in one buffer.
+// The fills go to the page first, those of one colour together so that the page sets each
+// colour once, then the image data of the rest.
 void TForm::Impl::flush() {
     if (erased)
         scatter_page_fill(element, colorToRgb(colour).value & 0xFFFFFFu);
@@ -73,21 +73,17 @@ void TForm::Impl::flush() {
             copies.push_back(part);
     std::stable_sort(fills.begin(), fills.end(),
                      [](const Fill& a, const Fill& b) { return a.colour.value < b.colour.value; });
-    fillBoxes.clear();
     for (const Fill& fill : fills)
-        fillBoxes.insert(fillBoxes.end(),
-                         {fill.area.left, fill.area.top, fill.area.width(), fill.area.height(),
-                          static_cast<int>(fill.colour.value & 0xFFFFFFu)});
-    const std::vector<Rect> parts = fewerParts(std::move(copies), copyCost);
+        scatter_page_fill_rect(element, fill.area.left, fill.area.top, fill.area.width(),
+                               fill.area.height(), fill.colour.value & 0xFFFFFFu);
+    // Each part is read from where its own pixels begin.
     pixels.clear();
-    boxes.clear();
-    for (const Rect& part : parts) {
+    for (const Rect& part : fewerParts(std::move(copies), copyCost)) {
+        const std::size_t at = pixels.size();
         surface.appendRgba(part, pixels);
-        boxes.insert(boxes.end(), {part.left, part.top, part.width(), part.height()});
+        scatter_page_put(element, pixels.data() + at, part.left, part.top, part.width(),
+                         part.height());
     }
-    if (!parts.empty() || !fills.empty())
-        scatter_page_blit(element, pixels.data(), boxes.data(), static_cast<int>(parts.size()),
-                          fillBoxes.data(), static_cast<int>(fills.size()));
     erased = false;
     dirty.clear();
 }
@@ -149,6 +145,12 @@ void TForm::SetFont(const TFont& font) {
     impl_->font = font;
     scatter_page_set_font(impl_->element, familiesFor(font.GetName()).c_str(), font.pixelSize());
     impl_->canvas.GetFont() = font;
+}
+
+// The canvas catches up with the surface once each event is over, not while it draws.
+void TForm::eventDone() {
+    if (!impl_->closed)
+        impl_->flush();
 }
 
 // The page's order is its tab order: the controls that take the focus go to the end of the

@@ -51,10 +51,8 @@ struct TForm::Impl {
     std::vector<Rect> dirty;
     // What a flush hands the page, kept from one to the next so that a press allocates nothing.
     std::vector<std::uint8_t> pixels;
-    std::vector<int> boxes;
     std::vector<Rect> copies;
     std::vector<Fill> fills;
-    std::vector<int> fillBoxes;
     bool closed = false;
 };
 

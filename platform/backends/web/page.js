@@ -5,48 +5,43 @@
 // glyphs' coverage, and shows the one-colour rectangles and the image data the rasterizer makes
 // of the surface.
 mergeInto(LibraryManager.library, {
-  // What a test reads of the page, in one object (window.scatterTest), there only when the page
-  // is opened with ?test: when the first frame with the form was drawn, and how many parts of
-  // the surface were copied to the canvas (blits) and how many rectangles filled (fills).
-  // What a test reads of the page, in one object (window.scatterTest, which start.js makes), there
-  // only when the page is opened with ?test: when the first frame with the form was drawn, when
-  // the program was ready, how many parts of the surface were copied to the canvas (blits) and
-  // how many rectangles filled (fills), and where the page's markup of the form is not what the
-  // program makes (stale).
-  $scatterPage__postset:
-    "scatterPage.test = new URLSearchParams(location.search).has('test') ? " +
-    "Object.assign(window.scatterTest || (window.scatterTest = {firstFrame: undefined}), " +
-    "{blits: 0, fills: 0, stale: []}) : null;",
+  $scatterPage__deps: ['malloc', 'free'],
   $scatterPage: {
-    // The kinds of element, as page.h's ScatterElementKind numbers them.
+    // The kinds of element, as page.h's ScatterElementKind numbers them, and the tags of each.
     kind: {form: 0, label: 1, edit: 2, button: 3},
+    tags: {1: ['LABEL', 'OUTPUT'], 2: ['INPUT'], 3: ['BUTTON']},
+    // The elements by number. A control's element is made, or taken from the markup, when it is
+    // first named or used (pending holds what it is to be till then).
     elements: [null],
+    pending: {},
+    // What the backend's part that runs before the program (markup.js) shares with this one.
+    backend: function () { return Module['backend'] || {}; },
+    test: null,
     // Where the form goes and where the page says the program has ended: index.html has them.
     host: function () { return document.getElementById('scatter') || document.body; },
-    add: function (element) {
-      scatterPage.elements.push(element);
-      return scatterPage.elements.length - 1;
-    },
     css: function (rgb) {
       return 'rgb(' + ((rgb >> 16) & 255) + ',' + ((rgb >> 8) & 255) + ',' + (rgb & 255) + ')';
     },
     // The form as the page's markup has it made ahead (index.html carries form.html), which the
-    // page shows before the program is in: the program takes its elements in place of making
-    // them, each the next of its kind, and sets on them what it would set on new ones. Without
-    // markup (the page that scripts/make-form-markup.sh reads the markup from) it makes them.
+    // page shows before the program is in: the program takes the form's element and each of
+    // its controls' by the control's name in place of making them, and sets on them what it
+    // would set on new ones. Without markup (the page that scripts/make-form-markup.sh reads
+    // the markup from) it makes them.
     markup: null,
-    ofKind: {1: 'label, output', 2: 'input', 3: 'button'},
-    adopt: function (kind) {
-      if (kind === scatterPage.kind.form) {
-        var form = scatterPage.host().querySelector('.form');
-        if (!form) return null;
-        form.surface = form.querySelector('canvas.surface');
-        var queues = {};
-        for (var k in scatterPage.ofKind) queues[k] = Array.from(form.querySelectorAll(scatterPage.ofKind[k]));
-        scatterPage.markup = {form: form, queues: queues, focused: false};
-        return form;
-      }
-      return scatterPage.markup && scatterPage.markup.queues[kind].shift() || null;
+    element: function (id, name) {
+      var element = scatterPage.elements[id];
+      if (element) return element;
+      var wanted = scatterPage.pending[id];
+      delete scatterPage.pending[id];
+      var parent = scatterPage.element(wanted.parent);
+      var found = name && scatterPage.markup ? document.getElementById(name) : null;
+      if (found && !found.scatterId && found.parentNode === parent && scatterPage.tags[wanted.kind].indexOf(found.tagName) >= 0)
+        element = found;
+      else
+        element = scatterPage.make(wanted.kind, parent);
+      element.scatterId = id;
+      scatterPage.elements[id] = element;
+      return element;
     },
     make: function (kind, parent) {
       var kinds = scatterPage.kind;
@@ -59,7 +54,6 @@ mergeInto(LibraryManager.library, {
         canvas.className = 'surface';
         canvas.setAttribute('aria-hidden', 'true');
         element.appendChild(canvas);
-        element.surface = canvas;
       } else {
         element = document.createElement(kind === kinds.label ? 'label' :
                                          kind === kinds.edit ? 'input' : 'button');
@@ -72,59 +66,6 @@ mergeInto(LibraryManager.library, {
       }
       parent.appendChild(element);
       return element;
-    },
-    // Sets something on an element and, in ?test with markup, on its twin: the same element made
-    // from nothing, off the page, against which the markup is held once the form is shown.
-    each: function (id, set) {
-      var element = scatterPage.elements[id];
-      set(element, false);
-      if (element.twin) set(element.twin, true);
-    },
-    // What an element is, to compare the markup's with the twin's: its tag, attributes, styles
-    // and text (the form's hidden is the page's to take away, once the faces are in).
-    snapshot: function (element) {
-      var seen = {tag: element.tagName.toLowerCase()};
-      for (var i = 0; i < element.attributes.length; ++i) {
-        var attribute = element.attributes[i];
-        if (attribute.name !== 'style' && !(element.surface && attribute.name === 'hidden'))
-          seen[attribute.name] = attribute.value;
-      }
-      for (var s = 0; s < element.style.length; ++s)
-        seen['style ' + element.style[s]] = element.style.getPropertyValue(element.style[s]);
-      if (/^(LABEL|OUTPUT|BUTTON)$/.test(element.tagName)) seen.text = element.textContent;
-      if (element.surface)
-        seen.children = Array.from(element.children, function (child) { return child.id || child.tagName.toLowerCase(); }).join(' ');
-      return seen;
-    },
-    // A difference, as the test reads it: what differs, and for a value of an element, which
-    // element (its id and tag), which value (key) and its two sides.
-    stale: function (what, difference) {
-      scatterPage.test.stale.push(Object.assign({what: what}, difference));
-    },
-    quoted: function (value) { return value === undefined ? 'none' : JSON.stringify(value); },
-    // Once the form is shown: every difference between the markup as it came and what the
-    // program makes, every element of the markup it did not take and every one it had to make.
-    holdMarkup: function () {
-      var markup = scatterPage.markup;
-      for (var k in markup.queues)
-        markup.queues[k].forEach(function (left) { scatterPage.stale('the markup\'s ' + (left.id || left.tagName) + ' was never adopted'); });
-      scatterPage.elements.forEach(function (element) {
-        if (!element || !element.twin) return;
-        var pairs = [[element, element.twin]];
-        if (element.surface) pairs.push([element.surface, element.twin.surface]);
-        pairs.forEach(function (pair) {
-          var name = pair[1].id || pair[1].className || pair[1].tagName;
-          if (pair[0].madeAnew) return scatterPage.stale('the markup lacks ' + name + ', made anew');
-          var had = pair[0].markup;
-          var made = scatterPage.snapshot(pair[1]);
-          Object.keys(Object.assign({}, had, made)).forEach(function (key) {
-            if (had[key] !== made[key])
-              scatterPage.stale(name + '\'s ' + key + ' is ' + scatterPage.quoted(had[key]) + ' in the markup, ' +
-                                scatterPage.quoted(made[key]) + ' as the program makes it',
-                                {element: name, tag: made.tag, key: key, markup: had[key], program: made[key]});
-          });
-        });
-      });
     },
     scratch: null,
     context: function () {
@@ -155,31 +96,42 @@ mergeInto(LibraryManager.library, {
       if (element.surface) return document.title;
       return element.tagName === 'INPUT' ? element.value : element.textContent;
     },
-    shown: false,
-    test: null
+    // What an entry keeps of a paste, by the layer's rule (scatter_page_pasted).
+    pasted: function (text) {
+      var bytes = new TextEncoder().encode(text);
+      var copy = _malloc(bytes.length + 1);
+      HEAPU8.set(bytes, copy);
+      var kept = Module['_scatter_page_pasted'](copy, bytes.length);
+      _free(copy);
+      return new TextDecoder().decode(bytes.subarray(0, kept));
+    },
+    // The colour the form's canvas fills with now, so that a run of fills of one colour sets it
+    // once.
+    fillColour: -1,
+    shown: false
   },
 
   scatter_page_create__deps: ['$scatterPage'],
   scatter_page_create: function (kind, parent) {
-    var isForm = kind === scatterPage.kind.form;
-    var element = scatterPage.adopt(kind);
-    var test = scatterPage.test;
-    if (element) {
-      if (test) {
-        element.markup = scatterPage.snapshot(element);
-        if (isForm) element.surface.markup = scatterPage.snapshot(element.surface);
-        element.twin = scatterPage.make(kind, isForm ? document.createElement('div') : scatterPage.elements[parent].twin);
-      }
-    } else {
-      element = scatterPage.make(kind, isForm ? scatterPage.host() : scatterPage.elements[parent]);
-      if (scatterPage.markup) {
-        element.madeAnew = true;
-        if (test) element.twin = scatterPage.make(kind, scatterPage.elements[parent].twin);
-      }
+    var id = scatterPage.elements.length;
+    scatterPage.elements.push(null);
+    if (kind !== scatterPage.kind.form) {
+      scatterPage.pending[id] = {kind: kind, parent: parent};
+      return id;
     }
-    var id = scatterPage.add(element);
-    if (kind === scatterPage.kind.button)
-      element.addEventListener('click', function () { Module['_scatter_page_clicked'](id); });
+    var backend = scatterPage.backend();
+    scatterPage.test = backend.test || null;
+    var element = scatterPage.host().querySelector('.form');
+    if (element) scatterPage.markup = element;
+    else element = scatterPage.make(kind, scatterPage.host());
+    element.surface = element.querySelector('canvas.surface');
+    element.scatterId = id;
+    scatterPage.elements[id] = element;
+    // A click of any of its buttons, the markup's or the program's.
+    element.addEventListener('click', function (event) {
+      var button = event.target instanceof Element && event.target.closest('button');
+      if (button && button.scatterId && button.parentNode === element) Module['_scatter_page_clicked'](button.scatterId);
+    });
     return id;
   },
 
@@ -188,28 +140,29 @@ mergeInto(LibraryManager.library, {
     var element = scatterPage.elements[id];
     if (element) element.remove();
     scatterPage.elements[id] = null;
+    delete scatterPage.pending[id];
   },
 
   scatter_page_set_bounds__deps: ['$scatterPage'],
   scatter_page_set_bounds: function (id, left, top, width, height) {
-    scatterPage.each(id, function (element) {
-      element.style.width = width + 'px';
-      element.style.height = height + 'px';
-      if (element.surface) {
-        // One surface pixel a CSS pixel; the page's style keeps it unsmoothed when scaled. A
-        // canvas given its size, even the same, is cleared: the markup's is filled already.
-        if (element.surface.width !== width) element.surface.width = width;
-        if (element.surface.height !== height) element.surface.height = height;
-        element.surface.style.width = width + 'px';
-        element.surface.style.height = height + 'px';
-        return;
-      }
-      element.style.left = left + 'px';
-      element.style.top = top + 'px';
-      // A label's text sits at its top, its baseline at the font's ascent.
-      if (element.tagName === 'LABEL' || element.tagName === 'OUTPUT')
-        element.style.lineHeight = height + 'px';
-    });
+    var element = scatterPage.element(id);
+    element.style.width = width + 'px';
+    element.style.height = height + 'px';
+    if (element.surface) {
+      // One surface pixel a CSS pixel; the page's style keeps it unsmoothed when scaled. A
+      // canvas given its size, even the same, is cleared: the markup's is filled already.
+      if (element.surface.width !== width) element.surface.width = width;
+      if (element.surface.height !== height) element.surface.height = height;
+      element.surface.style.width = width + 'px';
+      element.surface.style.height = height + 'px';
+      scatterPage.fillColour = -1;
+      return;
+    }
+    element.style.left = left + 'px';
+    element.style.top = top + 'px';
+    // A label's text sits at its top, its baseline at the font's ascent.
+    if (element.tagName === 'LABEL' || element.tagName === 'OUTPUT')
+      element.style.lineHeight = height + 'px';
   },
 
   // Until the form is first shown an entry's text is its markup's (its default value), which
@@ -217,26 +170,22 @@ mergeInto(LibraryManager.library, {
   scatter_page_set_text__deps: ['$scatterPage'],
   scatter_page_set_text: function (id, text) {
     var value = UTF8ToString(text);
-    scatterPage.each(id, function (element, twin) {
-      if (element.surface) {
-        if (twin) return;
-        if (scatterPage.test && scatterPage.markup && !scatterPage.shown && document.title !== value)
-          scatterPage.stale('index.html\'s title is ' + JSON.stringify(document.title) + ', the program\'s ' + JSON.stringify(value));
-        document.title = value;
-      } else if (element.tagName === 'INPUT') {
-        if (scatterPage.shown) element.value = value;
-        else element.defaultValue = value;
-      } else {
-        element.textContent = value;
-      }
-    });
+    var element = scatterPage.element(id);
+    if (element.surface) {
+      document.title = value;
+    } else if (element.tagName === 'INPUT') {
+      if (scatterPage.shown) element.value = value;
+      else element.defaultValue = value;
+    } else {
+      element.textContent = value;
+    }
   },
 
   // The text as UTF-8 in malloc's memory, which the C++ side frees, and its length in bytes: a
   // NUL in it is kept, since the length says where it ends.
   scatter_page_text__deps: ['$scatterPage', 'malloc'],
   scatter_page_text: function (id, length) {
-    var value = scatterPage.textOf(scatterPage.elements[id]);
+    var value = scatterPage.textOf(scatterPage.element(id));
     var size = lengthBytesUTF8(value);
     var text = _malloc(size + 1);
     stringToUTF8(value, text, size + 1);
@@ -246,90 +195,82 @@ mergeInto(LibraryManager.library, {
 
   scatter_page_set_font__deps: ['$scatterPage'],
   scatter_page_set_font: function (id, families, pixels) {
-    var font = pixels + 'px ' + UTF8ToString(families);
-    scatterPage.each(id, function (element) { element.style.font = font; });
+    scatterPage.element(id).style.font = pixels + 'px ' + UTF8ToString(families);
   },
 
   scatter_page_measure__deps: ['$scatterPage'],
-  scatter_page_measure: function (families, pixels, text, size) {
+  scatter_page_measure: function (families, pixels, text, width, height) {
     var metrics = scatterPage.measure(pixels + 'px ' + UTF8ToString(families), UTF8ToString(text));
-    HEAP32[size >> 2] = metrics.width;
-    HEAP32[(size >> 2) + 1] = metrics.height;
+    HEAP32[width >> 2] = metrics.width;
+    HEAP32[height >> 2] = metrics.height;
   },
 
   scatter_page_set_colour__deps: ['$scatterPage'],
   scatter_page_set_colour: function (id, rgb) {
-    scatterPage.each(id, function (element) { element.style.backgroundColor = scatterPage.css(rgb); });
+    scatterPage.element(id).style.backgroundColor = scatterPage.css(rgb);
   },
 
+  // The name is the element's id, by which the program takes the markup's element.
   scatter_page_set_name__deps: ['$scatterPage'],
   scatter_page_set_name: function (id, name) {
     var value = UTF8ToString(name);
-    scatterPage.each(id, function (element) { element.id = value; });
+    scatterPage.element(id, value).id = value;
   },
 
   scatter_page_set_label_for__deps: ['$scatterPage'],
   scatter_page_set_label_for: function (label, control) {
-    scatterPage.each(label, function (element, twin) {
-      if (control === 0) {
-        element.removeAttribute('for');
-        return;
-      }
-      var target = twin ? scatterPage.elements[control].twin : scatterPage.elements[control];
-      if (!target.id) target.id = 'control' + control;
-      element.htmlFor = target.id;
-    });
+    var element = scatterPage.element(label);
+    if (control === 0) {
+      element.removeAttribute('for');
+      return;
+    }
+    var target = scatterPage.element(control);
+    if (!target.id) target.id = 'control' + control;
+    element.htmlFor = target.id;
   },
 
   // A label with a name of its own shows a result: an <output> (a status to assistive tools),
   // named so, with its current text as its description.
   scatter_page_set_description__deps: ['$scatterPage'],
   scatter_page_set_description: function (id, name, description) {
-    function asOutput(element) {
-      if (element.tagName === 'OUTPUT') return element;
+    var element = scatterPage.element(id);
+    if (element.tagName !== 'OUTPUT') {
       var output = document.createElement('output');
       output.id = element.id;
       output.className = 'label';
       output.style.cssText = element.style.cssText;
       output.textContent = element.textContent;
+      output.scatterId = id;
       element.replaceWith(output);
-      return output;
+      scatterPage.elements[id] = element = output;
     }
-    var element = scatterPage.elements[id];
-    var twin = element.twin;
-    scatterPage.elements[id] = element = asOutput(element);
-    if (twin) element.twin = asOutput(twin);
-    scatterPage.each(id, function (shown) {
-      shown.setAttribute('aria-label', UTF8ToString(name));
-      shown.setAttribute('aria-description', UTF8ToString(description));
-    });
+    element.setAttribute('aria-label', UTF8ToString(name));
+    element.setAttribute('aria-description', UTF8ToString(description));
   },
 
   // Puts the focusable controls in their tab order at the end of the form (the page's order is
-  // its tab order; the markup's already is) and shows the form.
+  // its tab order; the markup's already is), takes away what of the markup the program did not
+  // take, and shows the form.
   scatter_page_show__deps: ['$scatterPage'],
   scatter_page_show: function (form, order, count) {
-    var ids = [];
-    for (var i = 0; i < count; ++i) ids.push(HEAP32[(order >> 2) + i]);
-    scatterPage.each(form, function (element, twin) {
-      var controls = ids.map(function (id) {
-        return twin ? scatterPage.elements[id].twin : scatterPage.elements[id];
-      });
-      var tail = Array.prototype.slice.call(element.children, element.children.length - count);
-      if (controls.some(function (control, i) { return tail[i] !== control; }))
-        controls.forEach(function (control) { element.appendChild(control); });
-      for (var k = 1; k < scatterPage.elements.length; ++k) {
-        var other = scatterPage.elements[k] && (twin ? scatterPage.elements[k].twin : scatterPage.elements[k]);
-        if (other && other.parentNode === element && ids.indexOf(k) < 0 &&
-            (other.tagName === 'INPUT' || other.tagName === 'BUTTON'))
-          other.tabIndex = -1;
-      }
-      element.hidden = false;
+    var element = scatterPage.elements[form];
+    var controls = [];
+    for (var i = 0; i < count; ++i) controls.push(scatterPage.element(HEAP32[(order >> 2) + i]));
+    var tail = Array.prototype.slice.call(element.children, element.children.length - count);
+    if (controls.some(function (control, i) { return tail[i] !== control; }))
+      controls.forEach(function (control) { element.appendChild(control); });
+    Array.from(element.children).forEach(function (child) {
+      if (child === element.surface) return;
+      if (!child.scatterId) child.remove();
+      else if (controls.indexOf(child) < 0 && (child.tagName === 'INPUT' || child.tagName === 'BUTTON'))
+        child.tabIndex = -1;
     });
-    var test = scatterPage.test;
-    if (test && scatterPage.markup && !scatterPage.shown) scatterPage.holdMarkup();
+    element.hidden = false;
+    if (!scatterPage.shown) scatterPage.backend().pasted = scatterPage.pasted;
     scatterPage.shown = true;
-    // Lets a test know when the first frame with the form has been drawn.
+    // Lets a test know when the first frame with the form has been drawn (the markup's, when
+    // there is one: markup.js has said so).
+    var test = scatterPage.test;
     if (test && test.firstFrame === undefined) {
       requestAnimationFrame(function () {
         setTimeout(function () {
@@ -340,49 +281,40 @@ mergeInto(LibraryManager.library, {
   },
 
   // The first focus of a form the markup made ahead is the page's, given as it showed the form
-  // (start.js): the program does not take it back from where a person has moved it since.
+  // (markup.js): the program does not take it back from where a person has moved it since.
   scatter_page_focus__deps: ['$scatterPage'],
   scatter_page_focus: function (id) {
-    var element = scatterPage.elements[id];
-    var markup = scatterPage.markup;
-    if (markup && !markup.focused) {
-      markup.focused = true;
-      if (scatterPage.test && Module['firstFocus'] !== element)
-        scatterPage.stale('the page gave the first focus to ' + (Module['firstFocus'] || {}).id + ', the program gives it to ' + element.id);
-      return;
+    var element = scatterPage.element(id);
+    if (scatterPage.markup && !scatterPage.markup.focusTaken) {
+      scatterPage.markup.focusTaken = true;
+      if (scatterPage.backend().focusGiven) return;
     }
     // Without preventScroll the first focus, in the control column, would scroll a narrow
     // screen's first view past the field.
     element.focus({preventScroll: true});
   },
 
-  // Shows parts of the surface on the form's canvas as the rasterizer hands them over: first
-  // rectangles of one colour each (left, top, width, height and colour, those of one colour
-  // together), each a fillRect, which at whole pixels, with no transform and in an opaque
-  // colour sets exactly its pixels; then image data (red, green, blue and alpha a pixel, the
-  // parts one after another), a putImageData a part.
-  scatter_page_blit__deps: ['$scatterPage'],
-  scatter_page_blit: function (form, rgba, boxes, count, fills, fillCount) {
+  // Shows a part of the surface on the form's canvas as the rasterizer hands it over: a
+  // rectangle of one colour, a fillRect, which at whole pixels, with no transform and in an
+  // opaque colour sets exactly its pixels; or image data (red, green, blue and alpha a pixel),
+  // a putImageData.
+  scatter_page_fill_rect__deps: ['$scatterPage'],
+  scatter_page_fill_rect: function (form, left, top, width, height, rgb) {
     var context = scatterPage.elements[form].surface.getContext('2d');
-    for (var f = 0, colour = -1; f < fillCount; ++f) {
-      var fill = (fills >> 2) + 5 * f;
-      if (HEAP32[fill + 4] !== colour) {
-        colour = HEAP32[fill + 4];
-        context.fillStyle = scatterPage.css(colour);
-      }
-      context.fillRect(HEAP32[fill], HEAP32[fill + 1], HEAP32[fill + 2], HEAP32[fill + 3]);
-      if (scatterPage.test) ++scatterPage.test.fills;
+    if (rgb !== scatterPage.fillColour) {
+      scatterPage.fillColour = rgb;
+      context.fillStyle = scatterPage.css(rgb);
     }
-    for (var i = 0, at = rgba; i < count; ++i) {
-      var box = (boxes >> 2) + 4 * i;
-      var width = HEAP32[box + 2];
-      var height = HEAP32[box + 3];
-      if (width <= 0 || height <= 0) continue;
-      var data = new Uint8ClampedArray(HEAPU8.buffer, at, width * height * 4);
-      context.putImageData(new ImageData(data, width, height), HEAP32[box], HEAP32[box + 1]);
-      at += width * height * 4;
-      if (scatterPage.test) ++scatterPage.test.blits;
-    }
+    context.fillRect(left, top, width, height);
+    if (scatterPage.test) ++scatterPage.test.fills;
+  },
+
+  scatter_page_put__deps: ['$scatterPage'],
+  scatter_page_put: function (form, rgba, left, top, width, height) {
+    var context = scatterPage.elements[form].surface.getContext('2d');
+    var data = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+    context.putImageData(new ImageData(data, width, height), left, top);
+    if (scatterPage.test) ++scatterPage.test.blits;
   },
 
   // The whole canvas in one colour: what an erased surface looks like.
@@ -391,15 +323,16 @@ mergeInto(LibraryManager.library, {
     var canvas = scatterPage.elements[form].surface;
     var context = canvas.getContext('2d');
     context.fillStyle = scatterPage.css(rgb);
+    scatterPage.fillColour = rgb;
     context.fillRect(0, 0, canvas.width, canvas.height);
   },
 
   // How much the glyphs of a text cover each pixel of a box about its cell, whose top-left
   // corner is at 0, 0: the browser draws the text smoothed on a scratch canvas, and each pixel's
   // alpha is its coverage, 0 to 255, a byte a pixel in malloc's memory, which the C++ side frees.
-  // The box's left, top, right and bottom go to box[0..3].
+  // The box's left, top, right and bottom go to their four pointers.
   scatter_page_text_coverage__deps: ['$scatterPage', 'malloc'],
-  scatter_page_text_coverage: function (text, families, size, box) {
+  scatter_page_text_coverage: function (text, families, size, boxLeft, boxTop, boxRight, boxBottom) {
     var font = size + 'px ' + UTF8ToString(families);
     var value = UTF8ToString(text);
     var metrics = scatterPage.measure(font, value);
@@ -424,10 +357,10 @@ mergeInto(LibraryManager.library, {
     var coverage = _malloc(width * height);
     for (var i = 0, count = width * height; i < count; ++i)
       HEAPU8[coverage + i] = pixels[4 * i + 3];
-    HEAP32[box >> 2] = left;
-    HEAP32[(box >> 2) + 1] = top;
-    HEAP32[(box >> 2) + 2] = right;
-    HEAP32[(box >> 2) + 3] = bottom;
+    HEAP32[boxLeft >> 2] = left;
+    HEAP32[boxTop >> 2] = top;
+    HEAP32[boxRight >> 2] = right;
+    HEAP32[boxBottom >> 2] = bottom;
     return coverage;
   },
 

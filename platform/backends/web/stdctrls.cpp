@@ -108,11 +108,8 @@ void TEdit::SetText(std::string_view text) {
 TButton::TButton(TForm& owner) : TWidgetControl(nativeFor(ScatterButton, owner)), owner_(owner) {
     Native& native = NativeAccess::native(*this);
     native.onClick = [this] {
-        TForm::Impl& form = NativeAccess::impl(owner_);
-        if (form.closed)
-            return;
-        Click();
-        form.flush();
+        if (!NativeAccess::impl(owner_).closed)
+            Click();
     };
     clickable()[native.element] = &native;
 }
@@ -126,6 +123,10 @@ void TButton::SetText(std::string_view text) {
 }
 
 } // namespace vcl
+
+extern "C" EMSCRIPTEN_KEEPALIVE int scatter_page_pasted(const char* text, int length) {
+    return static_cast<int>(vcl::pastedLine({text, static_cast<std::size_t>(length)}).size());
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE void scatter_page_clicked(int element) {
     const auto found = vcl::clickable().find(element);

@@ -28,10 +28,10 @@ std::string familiesFor(const std::string& name) {
 }
 
 Point measured(std::string_view text, const TFont& font) {
-    int size[2] = {};
+    Point size;
     scatter_page_measure(familiesFor(font.GetName()).c_str(), font.pixelSize(),
-                         std::string(text).c_str(), size);
-    return {size[0], size[1]};
+                         std::string(text).c_str(), &size.x, &size.y);
+    return size;
 }
 
 Point WebTextPainter::cell(std::string_view text, const TFont& font) {
@@ -42,12 +42,13 @@ Point WebTextPainter::cell(std::string_view text, const TFont& font) {
 // turns that into the classic canvas's pure-colour ink on the surface.
 Rect WebTextPainter::paint(Surface& surface, Point topLeft, std::string_view text,
                            const TFont& font) {
-    int box[4] = {};
+    Rect box;
     const std::unique_ptr<std::uint8_t, decltype(&std::free)> alpha(
         scatter_page_text_coverage(std::string(text).c_str(), familiesFor(font.GetName()).c_str(),
-                                   font.pixelSize(), box),
+                                   font.pixelSize(), &box.left, &box.top, &box.right, &box.bottom),
         &std::free);
-    const Rect area{topLeft.x + box[0], topLeft.y + box[1], topLeft.x + box[2], topLeft.y + box[3]};
+    const Rect area{topLeft.x + box.left, topLeft.y + box.top, topLeft.x + box.right,
+                    topLeft.y + box.bottom};
     if (!alpha || area.isEmpty())
         return {};
     const auto size =

@@ -254,6 +254,9 @@ void TForm::SetFont(const TFont& font) {
                          reinterpret_cast<WPARAM>(impl_->gdiFont.get()), TRUE);
 }
 
+// The system repaints what the canvas changed by itself.
+void TForm::eventDone() {}
+
 // The dialog keys walk the children in their order: the focusable controls go first, in their
 // tab order, each after its caption.
 void TForm::showWindow(const std::vector<TWidgetControl*>& tabOrder) {

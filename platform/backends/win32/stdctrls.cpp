@@ -38,6 +38,35 @@ SIZE extentOf(HWND window, HFONT font, const std::wstring& text) {
     return size;
 }
 
+// The system's edit control's own window procedure, to which an entry's passes on every message
+// but the paste.
+WNDPROC systemEdit = nullptr;
+
+// The clipboard's text, if it holds any.
+std::wstring clipboardText(HWND window) {
+    std::wstring text;
+    if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(window))
+        return text;
+    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = chars;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+// An entry's paste (Ctrl+V, Shift+Insert, its menu) puts the layer's pastedLine of the clipboard's
+// text in place of the selection.
+LRESULT CALLBACK entryProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_PASTE)
+        return CallWindowProcW(systemEdit, window, message, wParam, lParam);
+    const std::wstring kept = toUtf16(pastedLine(toUtf8(clipboardText(window))));
+    SendMessageW(window, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(kept.c_str()));
+    return 0;
+}
+
 } // namespace
 
 OwnedFont controlFont(const TFont& font) {
@@ -108,7 +137,10 @@ Point TLabel::textExtent(std::string_view text) const {
 }
 
 TEdit::TEdit(TForm& owner)
-    : TWidgetControl(newNative(owner, L"EDIT", ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE)) {}
+    : TWidgetControl(newNative(owner, L"EDIT", ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE)) {
+    systemEdit = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+        windowOf(*this), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&entryProcedure)));
+}
 
 std::string TEdit::GetText() const {
     return textOf(windowOf(*this));
