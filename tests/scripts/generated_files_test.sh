@@ -35,6 +35,7 @@ rows=(
     "web|app/web/make-index.cmake|append file(APPEND \"\${OUTPUT}\" changed)|site/index.html"
     "web|app/web/page.css|append /* changed */|site/page.css"
     "web|app/web/start.js|append // changed|site/start.js"
+    "web|platform/backends/web/markup.js|append // changed|site/start.js"
     "web|app/web/manifest.webmanifest|append  |site/manifest.webmanifest"
     "web|app/desktop/icon-32.png|append x|site/icon.png"
     "web|app/desktop/io.github.scatter.Scatter.svg|recolour|site/icon-512.png"
@@ -69,7 +70,7 @@ change() { # HOW FILE
 # which any build asks for first.
 remake() { # BUILD FILE
     case $2 in
-        */layout.h | */identity.cpp | *.metainfo.xml | site/page.css | site/start.js | \
+        */layout.h | */identity.cpp | *.metainfo.xml | site/page.css | \
             site/manifest.webmanifest | site/icon.png | */scatter.rc | */scatter.manifest | \
             */canvas_corpus.cpp) ninja -C "$1" build.ninja ;;
         *) ninja -C "$1" "$2" ;;
