@@ -62,6 +62,8 @@ const cannot = {
     pressAtOnce: 'WebDriver\'s actions are performed one after another: presses cannot be queued ahead of the page',
     screenshot: 'a screenshot of the page in device pixels is only needed at a device scale, which WebKit has not',
     initScript: 'WebDriver classic runs no script before a document\'s own',
+    earlyConsole: 'WebDriver classic gives no console: it is watched from a script put in the page once it has loaded, ' +
+                  'so what the page says while it loads is not heard',
     tabKeepsOK: 'the page lets Tab in the error box take the focus to the <dialog> itself here, not back to OK'
   }
 };
@@ -191,6 +193,8 @@ async function chromium({scratch, environment}) {
       tap: (selector) => page.tap(selector),
       // Puts text on the clipboard, as a person's copy elsewhere does.
       clip: (text) => page.evaluate((clipped) => navigator.clipboard.writeText(clipped), text),
+      // A script run before each document's own.
+      initScript: (fn) => context.addInitScript(fn),
       screenshot: (file, selector) => (selector ? page.locator(selector).screenshot({path: file}) : page.screenshot({path: file})),
       // The role, name and description assistive tools are told of the element, or 'hidden'.
       accessibilityTree: (selector) => session(async (cdp) => {
