@@ -3,7 +3,8 @@
 // written once and runs in every engine that can do it. launch(name) gives
 //   {name, version, newPage(options), close()}
 // and newPage({deviceScale, phone, profile, hostAlias}) a fresh page (a context of its own where
-// the engine has them) with
+// the engine has them; with hostAlias, one that resolves the made-up host madeUpHost to this
+// machine) with
 //   open(url)               navigates, and resolves once the document has loaded
 //   reload()                the same page again
 //   evaluate(fn, ...args)   runs fn in the page (it may return a promise) and gives its result
@@ -31,6 +32,9 @@ const path = require('path');
 const {spawn} = require('child_process');
 
 const viewport = {width: 900, height: 640};
+// The made-up host name a page may be served to (newPage's hostAlias), which each browser that
+// can resolves to this machine.
+const madeUpHost = 'scatter.test';
 const phoneViewport = {width: 390, height: 844};
 
 // What each engine's driver cannot do, and why. A feature is a method of the page (or, for
@@ -43,10 +47,9 @@ const cannot = {
     accessibilityTree: 'WebDriver BiDi gives no accessibility tree (puppeteer\'s snapshot needs CDP)',
     fontsOf: 'WebDriver BiDi does not say which face drew a text (CSS.getPlatformFontsForNode is CDP\'s)',
     manifest: 'Firefox does not install pages, and reads no manifest',
-    clip: 'WebDriver BiDi has no clipboard permission to grant, and a page may not write it unasked',
+    clipKeepsNul: 'Firefox\'s clipboard drops a NUL (U+0000) from the text it is given',
     deviceScale: 'a device scale is a preference of the whole profile (layout.css.devPixelsPerPx), not of a page',
     phone: 'WebDriver BiDi emulates no touch screen (puppeteer\'s hasTouch and isMobile are CDP\'s)',
-    hostAlias: 'Firefox resolves host names through the system, which has no name for a made-up host',
     pressAtOnce: 'BiDi performs each action once the page has taken the last: five Enter presses sent at once made three boxes',
     screenshot: 'a screenshot of the page in device pixels is only needed at a device scale, which Firefox has not',
     tabKeepsOK: 'the page lets Shift+Tab in the error box take the focus to the <dialog> itself here, not back to OK'
@@ -150,7 +153,7 @@ async function chromium({scratch, environment}) {
     // Requests to any other origin than this machine's are refused as well as told.
     await context.route('**/*', (route) => {
       const url = new URL(route.request().url());
-      if (!['data:', 'file:'].includes(url.protocol) && !['127.0.0.1', 'scatter.test'].includes(url.hostname)) {
+      if (!['data:', 'file:'].includes(url.protocol) && !['127.0.0.1', madeUpHost].includes(url.hostname)) {
         said.push(`request to another origin: ${url}`);
         return route.abort();
       }
@@ -235,7 +238,7 @@ async function chromium({scratch, environment}) {
       if (profile) {
         context = await launcher.launchPersistentContext(fs.mkdtempSync(path.join(scratch, 'profile-')), {...options, ...settings});
       } else if (hostAlias) {
-        own = await launcher.launch({...options, args: [...chromiumArgs, `--host-resolver-rules=MAP ${hostAlias} 127.0.0.1`,
+        own = await launcher.launch({...options, args: [...chromiumArgs, `--host-resolver-rules=MAP ${madeUpHost} 127.0.0.1`,
                                                         '--disable-features=HttpsUpgrades']});
         context = await own.newContext(settings);
       } else {
@@ -263,6 +266,9 @@ async function firefox({scratch, environment}) {
     headless: true,
     defaultViewport: null,
     args: [`--width=${viewport.width}`, `--height=${viewport.height}`],
+    // A page may write the clipboard unasked, as one a person lets; the made-up host is this
+    // machine.
+    extraPrefsFirefox: {'dom.events.testing.asyncClipboard': true, 'network.dns.localDomains': madeUpHost},
     userDataDir: fs.mkdtempSync(path.join(scratch, 'firefox-')),
     env: environment
   });
@@ -305,6 +311,7 @@ async function firefox({scratch, environment}) {
           },
           // A script run before each document's own.
           initScript: (fn) => page.evaluateOnNewDocument(fn),
+          clip: (text) => page.evaluate((clipped) => navigator.clipboard.writeText(clipped), text),
           problems: async () => said.slice(),
           close: () => context.close()
         };
@@ -555,4 +562,4 @@ async function launch(name) {
   return drivers[name]({scratch: folder, environment});
 }
 
-module.exports = {names: Object.keys(drivers), cannot, absent, launch, scratchFolder, within};
+module.exports = {names: Object.keys(drivers), cannot, absent, launch, scratchFolder, within, madeUpHost};

@@ -40,7 +40,8 @@ inEveryEngine((check_) => {
   // is read: each run of white space one space.
   for (const [entry, how, text, close] of oddEntries) {
     const shown = JSON.stringify(text);
-    check_(`the box for ${how === 'type' ? 'typed' : 'pasted'} ${shown}, closed by ${close}`, {needs: how === 'paste' ? ['clip'] : []},
+    const needs = how === 'paste' ? ['clip', ...(text.includes('\0') ? ['clipKeepsNul'] : [])] : [];
+    check_(`the box for ${how === 'type' ? 'typed' : 'pasted'} ${shown}, closed by ${close}`, {needs},
            async ({page, open, can}) => {
              await open();
              if (how === 'type') await enter(page, entry, text);

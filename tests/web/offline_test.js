@@ -7,7 +7,7 @@ const {execFileSync} = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const {inEveryEngine} = require('./harness.js');
-const {scratchFolder} = require('./engines.js');
+const {madeUpHost, scratchFolder} = require('./engines.js');
 const hooks = require('./hooks.js');
 const {fortyDrawn} = require('./field.js');
 const {serve} = require('./server.js');
@@ -161,10 +161,10 @@ inEveryEngine((check_) => {
 
   // From an origin that is not secure (plain http from a host other than this machine), where a
   // browser has no service worker, the page starts and draws all the same and asks for none.
-  check_('from an insecure origin, no worker and the page all the same', {needs: ['hostAlias'], page: {hostAlias: 'scatter.test'}},
+  check_('from an insecure origin, no worker and the page all the same', {needs: ['hostAlias'], page: {hostAlias: true}},
          async ({page, server, shots, engine}) => {
-           await page.open(`http://scatter.test:${new URL(server.address).port}/${hooks.query}`);
-           await untilTrue(() => hooks.started(page), 'from scatter.test the program did not start', 20000);
+           await page.open(`http://${madeUpHost}:${new URL(server.address).port}/${hooks.query}`);
+           await untilTrue(() => hooks.started(page), `from ${madeUpHost} the program did not start`, 20000);
            check(await page.evaluate(() => !window.isSecureContext && navigator.serviceWorker === undefined),
                  'the test\'s own host is a secure origin: it proves nothing');
            await enter(page, 'in1', '40');

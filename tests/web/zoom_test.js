@@ -5,7 +5,7 @@ const path = require('path');
 const {inEveryEngine} = require('./harness.js');
 const hooks = require('./hooks.js');
 const {fieldShot, fortyDrawn, readShot, pngToShot} = require('./field.js');
-const {check, focusGoesTo, verdictIs, boxComes} = require('./steps.js');
+const {check, focusGoesTo, verdictIs, enter, boxComes} = require('./steps.js');
 
 // The field, left of the control column, whose elements lie over the canvas.
 const fieldRight = 680;
@@ -18,9 +18,7 @@ inEveryEngine((check_) => {
     check_(`crisp at a device scale of ${scale}`, {needs: ['deviceScale', 'screenshot'], page: {deviceScale: scale}},
            async ({page, openShipped, shots, engine}) => {
              await openShipped();
-             await page.click('#in1');
-             await page.press('Control+A');
-             await page.type('40');
+             await enter(page, 'in1', '40');
              await page.click('#Button1');
              await verdictIs(page, 'out1', 'ok', `at scale ${scale}, 40`);
              const hookNames = await hooks.hookNames(page);
@@ -53,9 +51,7 @@ inEveryEngine((check_) => {
     check_(`the drawing whole at ${Math.round(zoom * 100)} %`, {needs: ['deviceScale', 'screenshot'], page: {deviceScale: zoom}},
            async ({page, open, shots, engine}) => {
              await open();
-             await page.click('#in1');
-             await page.press('Control+A');
-             await page.type('40');
+             await enter(page, 'in1', '40');
              await page.click('#Button1');
              await verdictIs(page, 'out1', 'ok', `at ${zoom * 100} %, 40`);
              const name = `${engine}-zoom-${Math.round(zoom * 100)}`;
