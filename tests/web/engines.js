@@ -65,8 +65,8 @@ const cannot = {
     pressAtOnce: 'WebDriver\'s actions are performed one after another: presses cannot be queued ahead of the page',
     screenshot: 'a screenshot of the page in device pixels is only needed at a device scale, which WebKit has not',
     initScript: 'WebDriver classic runs no script before a document\'s own',
-    earlyConsole: 'WebDriver classic gives no console: it is watched from a script put in the page once it has loaded, ' +
-                  'so what the page says while it loads is not heard',
+    earlyConsole: 'WebDriver classic gives no console: it is listened to from the first script the driver runs in a ' +
+                  'document, so what the page says while it loads is not heard',
     tabKeepsOK: 'the page lets Tab in the error box take the focus to the <dialog> itself here, not back to OK'
   }
 };
@@ -392,8 +392,8 @@ function miniBrowser() {
 // Xvfb). One browser, one window: a fresh page is a new document at the test's own origin.
 // WebDriver classic gives no console, and this driver offers no BiDi (a session asking for
 // webSocketUrl is refused), nor does MiniBrowser write the console of a view the automation
-// made to its output; so the console is watched from inside the page, from a script that open
-// puts in place once the document has loaded: what the page says while it loads is not seen.
+// made to its output; so the console is listened to from inside the page, from the first
+// script the driver runs in a document: what the page says while it loads is not heard.
 async function webkit({scratch, environment}) {
   const port = await freePort();
   const driverPath = firstExisting(executables.webkit, 'WebKitWebDriver');
@@ -437,8 +437,31 @@ async function webkit({scratch, environment}) {
   const keyActions = (list) => actions([{type: 'key', id: 'keyboard', actions: list}]);
   const mouse = (x, y, buttons) => actions([{type: 'pointer', id: 'mouse', parameters: {pointerType: 'mouse'},
     actions: [{type: 'pointerMove', x, y, origin: 'viewport'}, ...buttons]}]);
+  // The console is listened to from inside each document: every script the driver runs first
+  // puts the listener in place where the document has none yet (a document the page loaded
+  // itself, as a reload, included), and what it hears is kept in the tab's sessionStorage, so
+  // that a reload the page makes loses none of it.
+  const listen = () => {
+    if (window.engineConsole) return;
+    const heard = window.engineConsole = (line) => {
+      try {
+        sessionStorage.setItem('engineConsole', JSON.stringify([...JSON.parse(sessionStorage.getItem('engineConsole') || '[]'), line]));
+      } catch {
+        // A document with no storage of its own (about:blank, a file): nothing to hear there.
+      }
+    };
+    for (const [method, kind] of [['error', 'error'], ['warn', 'warning']]) {
+      const own = console[method];
+      console[method] = (...parts) => {
+        heard(`console ${kind}: ${parts.join(' ')}`);
+        own.apply(console, parts);
+      };
+    }
+    addEventListener('error', (event) => heard(`page error: ${event.message}`));
+    addEventListener('unhandledrejection', (event) => heard(`page error: ${event.reason}`));
+  };
   const evaluate = async (fn, ...args) => {
-    const script = 'const done = arguments[arguments.length - 1];' +
+    const script = `(${listen})();const done = arguments[arguments.length - 1];` +
       `Promise.resolve().then(() => (${fn}).apply(null, Array.prototype.slice.call(arguments, 0, -1)))` +
       '.then((value) => done({value}), (error) => done({error: String(error && error.stack || error)}));';
     const answer = await send('POST', at('/execute/async'), {script, args});
@@ -447,22 +470,17 @@ async function webkit({scratch, environment}) {
   };
   let said = [];
   const gather = async () => {
-    const heard = await evaluate(() => (window.engineConsole || []).splice(0));
+    const heard = await evaluate(() => {
+      try {
+        const lines = JSON.parse(sessionStorage.getItem('engineConsole') || '[]');
+        sessionStorage.removeItem('engineConsole');
+        return lines;
+      } catch {
+        return [];
+      }
+    });
     said.push(...heard);
   };
-  const watch = () => evaluate(() => {
-    if (window.engineConsole) return;
-    const heard = window.engineConsole = [];
-    for (const [method, kind] of [['error', 'error'], ['warn', 'warning']]) {
-      const own = console[method];
-      console[method] = (...parts) => {
-        heard.push(`console ${kind}: ${parts.join(' ')}`);
-        own.apply(console, parts);
-      };
-    }
-    addEventListener('error', (event) => heard.push(`page error: ${event.message}`));
-    addEventListener('unhandledrejection', (event) => heard.push(`page error: ${event.reason}`));
-  });
   // When the view has shrunk, the browser is started again and the page opened anew, up to
   // three times.
   const navigate = async (go, url) => {
@@ -476,7 +494,7 @@ async function webkit({scratch, environment}) {
       await send('DELETE', at(''));
       session = await startSession(send);
     }
-    await watch();
+    await evaluate(() => {});
   };
   return {
     name: 'webkit',
