@@ -2,7 +2,7 @@
 // The form's markup (app/web/form.html) as scripts/make-form-markup.js writes it from the page,
 // and the differences between two markups, element by element and attribute by attribute, as an
 // engine reads them, which the markup test (form_markup_test.js) and each engine's checks
-// (engine_checks.js) report.
+// (layout_test.js) report.
 
 // Run in the page: the form as it stands, hidden, one element a line, each element's style as
 // data (the page's policy allows no style attribute in its HTML; the page sets them from script).

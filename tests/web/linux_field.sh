@@ -1,22 +1,20 @@
 #!/usr/bin/env bash
-# The Linux build given the presses the browser test gave the page, on the X server of DISPLAY;
-# its field must come out pixel for pixel as the page's (the points' numbers aside).
+# The Linux build given the presses the browser tests give the page (presses_test.js, "the Linux
+# build's presses"), on the X server of DISPLAY: its fields go to SHOTS as linux-joined, -black,
+# -added and -again.ppm, for each engine's fields to be compared with.
 #   linux_field.sh LINUX_SCATTER SHOTS
-# SHOTS holds the browser test's web-joined, web-black, web-added and web-again.ppm; the Linux
-# build's go beside.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 linux=$1
 shots=$2
+mkdir -p "$shots"
+# Fields of an earlier run are not compared with.
+rm -f "$shots"/linux-*.ppm
 [ -x "$linux" ] || { echo "no Linux build at $linux to compare with (cmake --preset default builds it)"; exit 77; }
 source "$here/../../scripts/lib/session.sh"
 require_display
-for name in web-joined web-black web-added web-again; do
-    [ -f "$shots/$name.ppm" ] || { echo "FAIL: no $shots/$name.ppm: the browser test did not get that far" >&2; exit 1; }
-done
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-judge() { python3 "$here/../e2e/shot.py" "$@"; }
 program=
 runtime=$(mktemp -d)
 cleanup() {
@@ -26,7 +24,7 @@ cleanup() {
 trap cleanup EXIT
 source "$here/../e2e/drive.sh"
 
-# The browser test's presses on a field that holds a drawing: 3 more points over it and RUN
+# The presses on a field that holds a drawing: 3 more points over it and RUN
 # (NAME-added), then START 45 over all of it (NAME-again).
 over_the_drawing() {
     enter "${points_field[@]}" 3
@@ -50,9 +48,7 @@ wait_for_exit "$program"
 program=
 [ "$status" = 0 ] || fail "the Linux build ended with status $status"
 
-for pair in web-joined:linux-joined web-black:linux-black web-added:linux-added web-again:linux-again; do
-    differences=$(judge same-field "$shots/${pair%%:*}.ppm" "$shots/${pair##*:}.ppm")
-    [ "$differences" = 0 ] || fail "${pair%%:*}: the page and the Linux build differ in $differences field pixels"
+for name in joined black added again; do
+    [ -s "$shots/linux-$name.ppm" ] || fail "the Linux build's $name field was not written"
 done
-echo "PASS: the same fields; where the points' numbers stand," \
-     "$(judge number-pixels "$shots/web-joined.ppm" "$shots/linux-joined.ppm") pixels differ"
+echo "PASS: the Linux build's joined, black, added and again fields in $shots"

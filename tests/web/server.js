@@ -53,13 +53,16 @@ const isolation = {'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Em
 // of inline script and styles), the page still has its own in its <meta>. Isolated, every
 // answer carries the isolation headers; with log, each path asked for is printed. With hold (a
 // path), the answer to that path waits until the server's release() is called: a test holds the
-// program back so as to use the page before it is in.
-function serve(folders, port = 0, {withPolicy = true, isolated = false, log = false, hold = null} = {}) {
+// program back so as to use the page before it is in. With refuse (a path), a request for it is
+// cut off unanswered, as a network that fails does; and once offline() is called, every request
+// is (and still counted), as when the network has gone.
+function serve(folders, port = 0, {withPolicy = true, isolated = false, log = false, hold = null, refuse = null} = {}) {
   const headers = {...(withPolicy ? {'Content-Security-Policy': policy} : {}), ...always,
                    ...(isolated ? isolation : {})};
   const roots = [].concat(folders).map((folder) => path.resolve(folder));
   const requested = [];
   let release = () => {};
+  let online = true;
   const held = new Promise((resolve) => { release = resolve; });
   const server = http.createServer((request, response) => {
     try {
@@ -67,6 +70,7 @@ function serve(folders, port = 0, {withPolicy = true, isolated = false, log = fa
       if (name === null) return answer(response, headers, 400, 'text/plain', 'bad request\n');
       requested.push(name);
       if (log) console.log(`${request.method} ${name}`);
+      if (name === refuse || !online) return request.socket.destroy();
       if (name === hold) return held.then(() => send(response, name));
       send(response, name);
     } catch (error) {
@@ -98,11 +102,14 @@ function serve(folders, port = 0, {withPolicy = true, isolated = false, log = fa
     server.listen(port, '127.0.0.1', () => {
       const address = `http://127.0.0.1:${server.address().port}/`;
       // A held answer goes out as the server closes, which would otherwise wait for it.
+      // A browser's idle keep-alive connections are cut, which would otherwise hold the close.
       const close = () => {
         release();
-        return new Promise((done) => server.close(done));
+        const closed = new Promise((done) => server.close(done));
+        setImmediate(() => server.closeIdleConnections());
+        return closed;
       };
-      resolve({server, address, requested, release, close});
+      resolve({server, address, requested, release, close, offline: () => { online = false; }});
     });
   });
 }

@@ -1,15 +1,18 @@
 'use strict';
-// The static server (server.js, which scripts/serve-web.sh runs) given bad requests over a raw
-// socket: each gets its status, every answer carries the page's policy and nosniff, and the
-// server still serves after each. A taken port and a port that is no number each end it with
-// one line.
-//   node server_test.js SITE
+// The server: the static server (server.js, which scripts/serve-web.sh runs) given bad requests
+// over a raw socket, each with its status, every answer carrying the page's policy and nosniff,
+// and the server still serving after each; the manifest and the worker with their types; a taken
+// port and a port that is no number each ending it with one line; and the page under the same
+// policy in its <meta>.
+const assert = require('assert');
 const {spawnSync} = require('child_process');
 const net = require('net');
 const path = require('path');
-const {serve} = require('./server.js');
+const {test, before, after} = require('node:test');
+const {inEveryEngine, site} = require('./harness.js');
+const {serve, policy} = require('./server.js');
+const {check} = require('./steps.js');
 
-const [site] = process.argv.slice(2);
 const script = path.join(__dirname, 'server.js');
 
 // What the server answers to the bytes of one request: its status and its headers.
@@ -33,9 +36,12 @@ function ask(port, bytes) {
 }
 const get = (target) => `GET ${target} HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n`;
 
+// [what, the request's bytes, its status, its type if it is one of the site's own files]
 const requests = [
   ['the page', get('/'), 200],
   ['a file of the site', get('/start.js'), 200],
+  ['the manifest', get('/manifest.webmanifest'), 200, 'application/manifest+json'],
+  ['the service worker', get('/sw.js'), 200, 'text/javascript; charset=utf-8'],
   ['a well-formed path the site lacks', get('/absent.html'), 404],
   ['a bad percent-encoding', get('/100%'), 400],
   ['a percent-encoding of no UTF-8', get('/%C0%AF'), 400],
@@ -48,42 +54,43 @@ const requests = [
   ['a header it cannot parse', 'GET / HTTP/1.1\r\nHost 127.0.0.1\r\n\r\n', 400]
 ];
 
+let server;
+before(async () => { server = await serve(site); });
+after(() => server.close());
+for (const [what, bytes, expected, type] of requests) {
+  test(`${what}: ${expected}, the policy, nosniff, and the server serving after`, async () => {
+    const port = server.server.address().port;
+    const {status, headers} = await ask(port, bytes);
+    assert.strictEqual(status, expected, `${what}: ${status || 'no answer'}, not ${expected}`);
+    assert.strictEqual(headers['content-security-policy'], policy, `${what}: not the page's policy in the answer`);
+    assert.strictEqual(headers['x-content-type-options'], 'nosniff', `${what}: no nosniff in the answer`);
+    if (type) assert.strictEqual(headers['content-type'], type, `${what} is served as ${headers['content-type']}`);
+    const afterwards = await ask(port, get('/index.html'));
+    assert.strictEqual(afterwards.status, 200, `after ${what} the page gets ${afterwards.status || 'no answer'}`);
+  });
+}
+
 // The server run as serve-web.sh runs it, on a port: its status and what it said on stderr.
-function run(port) {
-  const result = spawnSync(process.execPath, [script, site, port], {encoding: 'utf8', timeout: 10000});
-  return {status: result.status, said: result.stderr.trim()};
+for (const [what, badPort, expected] of [['a taken port', null, 1], ['a port that is no number', 'abc', 2]]) {
+  test(`${what}: status ${expected} and one line naming the port`, () => {
+    const port = badPort || String(server.server.address().port);
+    const result = spawnSync(process.execPath, [script, site, port], {encoding: 'utf8', timeout: 10000});
+    const said = result.stderr.trim();
+    assert.strictEqual(result.status, expected, `${what}: status ${result.status}, not ${expected}`);
+    assert.ok(said.split('\n').length === 1 && !/ at /.test(said) && said.includes(port), `${what}: not one line naming the port, but:\n${said}`);
+  });
 }
 
-async function main() {
-  const failures = [];
-  const server = await serve(site);
-  const port = server.server.address().port;
-  try {
-    for (const [what, bytes, expected] of requests) {
-      const {status, headers} = await ask(port, bytes);
-      if (status !== expected) failures.push(`${what}: ${status || 'no answer'}, not ${expected}`);
-      if (!/script-src 'self' 'wasm-unsafe-eval'/.test(headers['content-security-policy'] || ''))
-        failures.push(`${what}: no Content-Security-Policy of the page's in the answer`);
-      if (headers['x-content-type-options'] !== 'nosniff') failures.push(`${what}: no nosniff in the answer`);
-      const after = await ask(port, get('/index.html'));
-      if (after.status !== 200) failures.push(`after ${what} the page gets ${after.status || 'no answer'}`);
-    }
-    for (const [what, badPort, expected] of [['a taken port', String(port), 1],
-                                             ['a port that is no number', 'abc', 2]]) {
-      const {status, said} = run(badPort);
-      if (status !== expected) failures.push(`${what}: status ${status}, not ${expected}`);
-      if (said.split('\n').length !== 1 || / at /.test(said) || !said.includes(badPort))
-        failures.push(`${what}: not one line naming the port, but:\n${said}`);
-    }
-  } finally {
-    await server.close();
-  }
-  if (failures.length > 0) {
-    console.error(`FAIL: ${failures.join('\n')}`);
-    process.exitCode = 1;
-  } else {
-    console.log(`PASS: ${requests.length} requests, each with its status, headers and the server serving after; both port errors`);
-  }
-}
-
-main();
+inEveryEngine((check_) => {
+  // The page runs under its own policy, the same in its <meta> as in the server's header, which
+  // forbids inline script (a violation is a console error, which fails the check), and says
+  // nothing of opening it as a file.
+  check_('the page under the server\'s policy', {}, async ({page, open}) => {
+    await open();
+    const meta = await page.evaluate(() => (document.querySelector('meta[http-equiv="Content-Security-Policy"]') || {}).content);
+    check(meta === policy, `the page's <meta> policy is ${meta}, not the server's ${policy}`);
+    const inline = await page.evaluate(() => [...document.scripts].filter((element) => !element.src).length);
+    check(inline === 0, `the page has ${inline} inline script${inline === 1 ? '' : 's'}`);
+    check(await page.evaluate(() => document.getElementById('serve-it').hidden), 'served, the page says to serve its folder');
+  });
+});
