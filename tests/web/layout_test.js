@@ -120,7 +120,7 @@ inEveryEngine((check_) => {
     const stale = found.filter((difference) => !ownMeasure(engine, difference));
     check(stale.length === 0, `the page's markup of the form is not what the program makes: ` +
                               `${stale.map((difference) => difference.what).join('; ')}; ` +
-                              'scripts/make-form-markup.js makes it again');
+                              'make it again with scripts/make-form-markup.sh');
     const own = found.filter((difference) => ownMeasure(engine, difference));
     if (own.length > 0) say(`${engine}'s own measure of a caption, a pixel from Chromium's: ${own.map((d) => d.what).join('; ')}`);
   });
