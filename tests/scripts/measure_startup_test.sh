@@ -67,6 +67,10 @@ elif grep -v "^the clocks' ratios .* differ by" <<<"$said" | grep -q '^pair '; t
 elif [[ "$last" != "check failed (1 faults above): both sides on cores 0-1 running scatter; $seen"* ]]; then
     fail "two real pairs: status $status, said: $said"
 fi
+# Both clocks' tables, headed by the two ways of starting, the second with the program's exec.
+[ "$(grep -cE '^ +\./run\.sh +direct +ratio$' <<<"$said")" = 2 ] ||
+    fail "two real pairs: not two tables headed ./run.sh and direct: $said"
+grep -q '^exec of the program ' <<<"$said" || fail "two real pairs: no table of damage_clock's, with its exec: $said"
 echo "two real pairs: $last"
 [ "$failures" = 0 ] && echo "PASS: the check judged each of ${#cases[@]} made-up runs and took the real starts"
 [ "$failures" = 0 ]
