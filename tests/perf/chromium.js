@@ -10,14 +10,17 @@ const {serve} = require('../web/server.js');
 // Each load gets a fresh context of this size: the page's form and control column fit.
 const viewport = {width: 900, height: 640};
 
-// Runs measure(browser, address) with the folders served (the first that has a file wins),
-// then closes the browser and the server.
+// Runs measure(browser, address, server) with the folders served (the first that has a file
+// wins), then closes the browser and the server.
 function measureInChromium(name, folders, measure) {
   scratchFolder(`scatter-${name}`);
   const run = async () => {
     // Without the policy header: the start-up measurement's yardstick is a page of inline
-    // script and styles; the page has its own policy in its <meta>.
-    const server = await serve(folders, 0, {withPolicy: false, isolated: true});
+    // script and styles; the page has its own policy in its <meta>. The files may be kept for an
+    // hour, as a release's server would let them, so that a second visit to the yardstick is
+    // served by the browser's own cache (each load has a fresh context, and so a cache of its
+    // own).
+    const server = await serve(folders, 0, {withPolicy: false, isolated: true, cache: 3600});
     try {
       const browser = await chromium.launch({
         executablePath: process.env.SCATTER_CHROMIUM || '/usr/bin/chromium',
@@ -26,7 +29,7 @@ function measureInChromium(name, folders, measure) {
                '--disable-component-update', '--disable-sync']
       });
       try {
-        await measure(browser, server.address);
+        await measure(browser, server.address, server);
       } finally {
         await browser.close();
       }
