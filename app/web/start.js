@@ -4,12 +4,12 @@
 
 // Module, which scatter.js reads, is the only name the page adds to the window.
 var Module = (function () {
-  // The program (scatter.js, and the wasm, fetched here once and compiled as it arrives, off
-  // the page's thread where the browser can) is fetched as the form's markup is shown, so that
-  // neither holds up the stylesheet and the faces that the first frame waits for; it is
-  // instantiated and started only once that frame is drawn. A <link rel="preload"> of the wasm
-  // had WebKit fetch it twice: WebKit did not hand the preloaded response to the program's own
-  // fetch.
+  // The program's wasm is fetched here once, as soon as this runs (on a network a round trip
+  // sooner than once the form is shown), and compiled as it arrives, off the page's thread where
+  // the browser can; scatter.js, which the page preloads, runs once the form's markup is shown,
+  // and the program is instantiated and started only once that frame is drawn. A <link
+  // rel="preload"> of the wasm had WebKit fetch it twice: WebKit did not hand the preloaded
+  // response to the program's own fetch.
   var compiled = null;
   function compileWasm() {
     if (compiled || location.protocol === 'file:') return;
@@ -25,6 +25,7 @@ var Module = (function () {
     // then the browser would report it as unhandled.
     compiled.catch(function () {});
   }
+  compileWasm();
   var loading = false;
   function loadProgram() {
     if (loading) return;

@@ -20,25 +20,11 @@
 //   with what the canvas has pending drawn out before it and what it drew drawn within it, the
 //   floor's and the press's in turns, and the ratio is taken within each pair of samples.
 const os = require('os');
-const {measureInChromium, viewport} = require('./chromium.js');
+const {measureInChromium, networkNamed, slowed, viewport, workerInControl} = require('./chromium.js');
 
 const [site, pairsArgument, network = 'loopback'] = process.argv.slice(2);
 const pairs = Number(pairsArgument || 21);
-// Chromium's own profiles (DevTools' and Lighthouse's): bytes a second each way, and the latency
-// each request is given, in ms.
-const fast4g = {downloadThroughput: 9e6 / 8 * 0.9, uploadThroughput: 1.5e6 / 8 * 0.9, latency: 60 * 2.75};
-const slow4g = {downloadThroughput: 1.6e6 / 8 * 0.9, uploadThroughput: 750e3 / 8 * 0.9, latency: 150 * 3.75};
-const networks = {
-  'loopback': {conditions: null, secondVisit: false},
-  'fast-4g': {conditions: fast4g, secondVisit: false},
-  'slow-4g': {conditions: slow4g, secondVisit: false},
-  'second-visit': {conditions: fast4g, secondVisit: true}
-};
-if (!networks[network]) {
-  console.error(`web_measure.js: ${network} is no network: give one of ${Object.keys(networks).join(', ')}`);
-  process.exit(2);
-}
-const {conditions, secondVisit} = networks[network];
+const {conditions, secondVisit} = networkNamed('web_measure', network);
 
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -88,14 +74,6 @@ async function firstFrame(browser, url) {
   return {own, watched, paint, ready};
 }
 
-// Gives the page's requests the network's speed and latency (none for loopback).
-async function slowed(context, page, network) {
-  if (!network) return;
-  const session = await context.newCDPSession(page);
-  await session.send('Network.enable');
-  await session.send('Network.emulateNetworkConditions', {offline: false, ...network});
-}
-
 // Opens the url in a tab of the context, on the network given, and waits until all it loads is
 // in: the page's program ready and its service worker installed and in control (the yardstick
 // has none), and a moment more; then closes the tab.
@@ -105,10 +83,7 @@ async function firstVisit(context, url, network = null) {
   await page.goto(url);
   await page.waitForFunction(() => window.scatterTest ? window.scatterTest.ready !== undefined : window.scatterFirstFrame !== undefined,
                              null, {timeout: 20000});
-  await page.evaluate(() => window.scatterTest && new Promise((controlled) => {
-    if (navigator.serviceWorker.controller) return controlled();
-    navigator.serviceWorker.addEventListener('controllerchange', controlled);
-  }));
+  await workerInControl(page);
   await page.waitForTimeout(300);
   await page.close();
 }
