@@ -978,7 +978,8 @@ async function installable(page, server) {
         `the caches are ${JSON.stringify(await cacheNames(page))}, not the worker's ${cacheName}`);
   const kept = await page.evaluate((name) => caches.open(name).then((cache) => cache.keys())
     .then((requests) => requests.map((request) => request.url)), cacheName);
-  const siteNames = filesUnder(site).filter((name) => name !== 'sw.js');
+  // (The compressed copies beside the files are the same files, as a server sends them.)
+  const siteNames = filesUnder(site).filter((name) => name !== 'sw.js' && !/\.(br|gz)$/.test(name));
   for (const [what, names] of [['the worker\'s list', files],
                                ['its cache', kept.map((url) => url.slice(server.address.length))]]) {
     const lacks = siteNames.filter((name) => !names.includes(name));
@@ -1012,10 +1013,10 @@ async function worksOffline(page, server) {
 }
 
 // A new release replaces the one the worker keeps. The site is copied, opened, and then made a
-// new release as a build would: index.html changes, and sw.js is written again by the build's
-// own script from the files as they are now. The first reload still shows the old release (the
-// old worker serves it, while the browser finds the new one, which takes over at once); the
-// second shows the new, and only the new release's cache is left.
+// new release as a build would: index.html changes, sw.js is written again by the build's own
+// script from the files as they are now, and both are compressed again. The first reload still
+// shows the old release (the old worker serves it, while the browser finds the new one, which
+// takes over at once); the second shows the new, and only the new release's cache is left.
 async function newReleaseReplacesTheOld(browser) {
   const copy = fs.mkdtempSync(path.join(scratch, 'release-'));
   try {
@@ -1028,6 +1029,7 @@ async function newReleaseReplacesTheOld(browser) {
       execFileSync(process.env.SCATTER_CMAKE || 'cmake',
                    [`-DSITE=${copy}`, `-DTEMPLATE=${path.join(here, '..', '..', 'app', 'web', 'sw.js')}`,
                     `-DFILES=${old.files.join(';')}`, '-P', path.join(here, '..', '..', 'app', 'web', 'make-worker.cmake')]);
+      execFileSync('/usr/bin/python3', [path.join(here, '..', '..', 'app', 'web', 'compress.py'), copy, 'index.html', 'sw.js']);
       const {cacheName} = workerOf(copy);
       check(cacheName !== old.cacheName, `the new release's worker keeps its files in the old one's cache ${cacheName}`);
       const isNew = () => page.evaluate(() => document.querySelector('meta[name="release"]') !== null);
