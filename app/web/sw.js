@@ -31,11 +31,19 @@ function fetchKept(file, i, opened) {
 }
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(Promise.all([caches.open(cacheName), self.clients.matchAll({type: 'window', includeUncontrolled: true})])
+  // Where the browser can route a request without the worker (Chromium), each file but the page
+  // is taken from this worker's cache as the browser's own cache would serve it, with no turn
+  // through the fetch handler below (and the network when the cache lacks it).
+  const routed = event.addRoutes
+    ? event.addRoutes(files.filter((file) => file !== 'index.html').map((file) => ({
+      condition: {urlPattern: new URL(file, self.registration.scope).pathname}, source: {cacheName}})))
+      .catch((error) => console.warn('scatter: the files are served through the worker:', error))
+    : Promise.resolve();
+  event.waitUntil(routed.then(() => Promise.all([caches.open(cacheName), self.clients.matchAll({type: 'window', includeUncontrolled: true})])
     .then(([cache, pages]) => {
       const opened = pages.map((client) => client.url).filter((url) => url.startsWith(self.registration.scope));
       return Promise.all(files.map((file, i) => fetchKept(file, i, opened).then((response) => cache.put(file, response))));
-    })
+    }))
     .then(() => self.skipWaiting()));
 });
 

@@ -45,7 +45,7 @@ function readRequests(events, start, address) {
   for (const e of events) {
     const data = e.args && e.args.data;
     if (!data || !data.requestId) continue;
-    if (e.name === 'ResourceSendRequest' && !requests.has(data.requestId))
+    if (e.name === 'ResourceSendRequest' && data.url.startsWith(address) && !requests.has(data.requestId))
       requests.set(data.requestId, {url: data.url.replace(address, '/'), sent: ms(e.ts), finished: null, worker: false});
     const request = requests.get(data.requestId);
     if (!request) continue;
