@@ -1,12 +1,15 @@
 'use strict';
 // The static server (server.js, which scripts/serve-web.sh runs) given bad requests over a raw
 // socket: each gets its status, every answer carries the page's policy and nosniff, and the
-// server still serves after each. A taken port and a port that is no number each end it with
+// server still serves after each; a file comes compressed as the browser takes it. A taken port and a port that is no number each end it with
 // one line.
 //   node server_test.js SITE
 const {spawnSync} = require('child_process');
+const fs = require('fs');
+const http = require('http');
 const net = require('net');
 const path = require('path');
+const zlib = require('zlib');
 const {serve} = require('./server.js');
 
 const [site] = process.argv.slice(2);
@@ -48,6 +51,26 @@ const requests = [
   ['a header it cannot parse', 'GET / HTTP/1.1\r\nHost 127.0.0.1\r\n\r\n', 400]
 ];
 
+// A file asked for with the encodings a browser takes: the compressed copy beside it where there
+// is one in an encoding taken, brotli first, and the file as it is where there is none; what comes
+// decodes to the file.
+const encodings = [
+  ['scatter.wasm', 'gzip, deflate, br', 'br'],
+  ['scatter.wasm', 'gzip', 'gzip'],
+  ['scatter.wasm', '', undefined],
+  ['fonts/kai.woff2', 'gzip, deflate, br', undefined]
+];
+const decoders = {br: zlib.brotliDecompressSync, gzip: zlib.gunzipSync};
+function fetchEncoded(port, name, taken) {
+  return new Promise((resolve, reject) => {
+    http.get({host: '127.0.0.1', port, path: `/${name}`, headers: taken ? {'Accept-Encoding': taken} : {}}, (response) => {
+      const chunks = [];
+      response.on('data', (chunk) => chunks.push(chunk));
+      response.on('end', () => resolve({encoding: response.headers['content-encoding'], body: Buffer.concat(chunks)}));
+    }).on('error', reject);
+  });
+}
+
 // The server run as serve-web.sh runs it, on a port: its status and what it said on stderr.
 function run(port) {
   const result = spawnSync(process.execPath, [script, site, port], {encoding: 'utf8', timeout: 10000});
@@ -68,6 +91,12 @@ async function main() {
       const after = await ask(port, get('/index.html'));
       if (after.status !== 200) failures.push(`after ${what} the page gets ${after.status || 'no answer'}`);
     }
+    for (const [name, taken, expected] of encodings) {
+      const {encoding, body} = await fetchEncoded(port, name, taken);
+      const decoded = encoding ? decoders[encoding](body) : body;
+      if (encoding !== expected) failures.push(`${name} taking "${taken}": sent as ${encoding || 'it is'}, not ${expected || 'as it is'}`);
+      else if (!decoded.equals(fs.readFileSync(path.join(site, name)))) failures.push(`${name} taking "${taken}" does not decode to the file`);
+    }
     for (const [what, badPort, expected] of [['a taken port', String(port), 1],
                                              ['a port that is no number', 'abc', 2]]) {
       const {status, said} = run(badPort);
@@ -82,7 +111,8 @@ async function main() {
     console.error(`FAIL: ${failures.join('\n')}`);
     process.exitCode = 1;
   } else {
-    console.log(`PASS: ${requests.length} requests, each with its status, headers and the server serving after; both port errors`);
+    console.log(`PASS: ${requests.length} requests, each with its status, headers and the server serving after; ` +
+                `${encodings.length} files each in the encoding taken; both port errors`);
   }
 }
 
