@@ -989,6 +989,29 @@ async function installable(page, server) {
   }
 }
 
+// Served as a release's server would let its files be kept, a first visit downloads each file
+// once: the worker's install takes what the page loaded from the browser's HTTP cache (each
+// checked by its digest), the page too under the address it was opened at, and asks the server
+// only for the rest. (The page is opened in a context of its own: one whose requests are
+// watched, as openPage's are, has no HTTP cache.)
+async function firstVisitOnce(browser) {
+  const server = await serve(site, 0, {cache: 3600});
+  const context = await browser.newContext();
+  try {
+    const page = await context.newPage();
+    await page.goto(`${server.address}?test`);
+    await controlled(page, 'opened');
+    await page.waitForTimeout(300);
+    const asked = server.requested;
+    const twice = [...new Set(asked.filter((name, i) => asked.indexOf(name) !== i))];
+    check(twice.length === 0, `a first visit asked for ${twice.join(', ')} more than once: ${asked.join(' ')}`);
+    check(asked.includes('/scatter.wasm') && asked.includes('/fonts/LICENSE-kai.txt'), `a first visit asked only for ${asked.join(' ')}`);
+  } finally {
+    await context.close();
+    await server.close();
+  }
+}
+
 // A page once opened works with the network gone: reloaded offline, it starts from the worker's
 // cache and START 40 draws its 40 rectangles, and not one request reaches the server.
 async function worksOffline(page, server) {
@@ -1101,6 +1124,8 @@ async function main() {
     await withoutTheProgram(browser, server);
     steps.push('installable');
     await withOwnServer(withProfile(), site, installable);
+    steps.push('a first visit from a server that lets files be kept');
+    await firstVisitOnce(browser);
     steps.push('offline');
     await withOwnServer(browser, site, worksOffline);
     steps.push('an insecure origin');
