@@ -2,9 +2,10 @@
 // The browsers the page is tried in, each behind the same small driver, so that each check is
 // written once and runs in every engine that can do it. launch(name) gives
 //   {name, version, newPage(options), close()}
-// and newPage({deviceScale, phone, profile, hostAlias}) a fresh page (a context of its own where
-// the engine has them; with hostAlias, one that resolves the made-up host madeUpHost to this
-// machine) with
+// and newPage({deviceScale, phone, profile, hostAlias, httpCache}) a fresh page (a context of its
+// own where the engine has them; with hostAlias, one that resolves the made-up host madeUpHost to
+// this machine; with httpCache, one whose requests the driver leaves to the browser's HTTP cache)
+// with
 //   open(url)               navigates, and resolves once the document has loaded
 //   reload()                the same page again
 //   evaluate(fn, ...args)   runs fn in the page (it may return a promise) and gives its result
@@ -148,17 +149,24 @@ async function chromium({scratch, environment}) {
   const options = {executablePath: firstExisting(executables.chromium, 'Chromium'), headless: true, env: environment,
                    args: chromiumArgs};
   const browser = await launcher.launch(options);
-  const wrap = async (page, context, closeAll) => {
+  const wrap = async (page, context, closeAll, httpCache) => {
     const said = watchConsole(page, 'warning');
-    // Requests to any other origin than this machine's are refused as well as told.
-    await context.route('**/*', (route) => {
-      const url = new URL(route.request().url());
-      if (!['data:', 'file:'].includes(url.protocol) && !['127.0.0.1', madeUpHost].includes(url.hostname)) {
+    // Requests to any other origin than this machine's are refused as well as told; in a context
+    // that keeps its HTTP cache only told, as a routed context has no HTTP cache.
+    const elsewhere = (url) => !['data:', 'file:'].includes(url.protocol) && !['127.0.0.1', madeUpHost].includes(url.hostname);
+    if (httpCache) {
+      context.on('request', (request) => {
+        const url = new URL(request.url());
+        if (elsewhere(url)) said.push(`request to another origin: ${url}`);
+      });
+    } else {
+      await context.route('**/*', (route) => {
+        const url = new URL(route.request().url());
+        if (!elsewhere(url)) return route.continue();
         said.push(`request to another origin: ${url}`);
         return route.abort();
-      }
-      return route.continue();
-    });
+      });
+    }
     const session = async (use) => {
       const cdp = await context.newCDPSession(page);
       try {
@@ -228,7 +236,7 @@ async function chromium({scratch, environment}) {
   return {
     name: 'chromium',
     version: `Chromium ${browser.version()}`,
-    async newPage({deviceScale = 1, phone = false, profile = false, hostAlias = null} = {}) {
+    async newPage({deviceScale = 1, phone = false, profile = false, hostAlias = null, httpCache = false} = {}) {
       const settings = {viewport: phone ? phoneViewport : viewport, deviceScaleFactor: deviceScale, isMobile: phone,
                         hasTouch: phone, permissions: ['clipboard-read', 'clipboard-write']};
       // A profile kept as a person's is (an incognito context can install no page); a made-up
@@ -248,7 +256,7 @@ async function chromium({scratch, environment}) {
       return wrap(page, context, async () => {
         await context.close();
         if (own) await own.close();
-      });
+      }, httpCache);
     },
     close: () => closeOrKill(() => browser.close(), browser.process && browser.process())
   };
