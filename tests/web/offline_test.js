@@ -67,15 +67,19 @@ inEveryEngine((check_) => {
   // Served as a release's server would let its files be kept, a first visit downloads each file
   // once: the worker's install takes what the page loaded from the browser's HTTP cache (each
   // checked by its digest), the page too under the address it was opened at, and asks the server
-  // only for the rest.
+  // only for the rest. Where the worker finds nothing in that cache, the page and the worker
+  // each ask for each file once.
   check_('a first visit from a server that lets files be kept asks for each file once', {page: {httpCache: true}, serve: {cache: 3600}},
-         async ({page, server, open}) => {
+         async ({page, server, open, can}) => {
            await open();
            await controlled(page, 'opened');
            await sleep(300);
            const asked = server.requested;
            const twice = [...new Set(asked.filter((name, i) => asked.indexOf(name) !== i))];
-           check(twice.length === 0, `a first visit asked for ${twice.join(', ')} more than once: ${asked.join(' ')}`);
+           if (can('workerFromHttpCache'))
+             check(twice.length === 0, `a first visit asked for ${twice.join(', ')} more than once: ${asked.join(' ')}`);
+           else
+             fetchedOnce(asked, 'first visit\'s');
            check(asked.includes('/scatter.wasm') && asked.includes('/fonts/LICENSE-kai.txt'), `a first visit asked only for ${asked.join(' ')}`);
          });
 
