@@ -116,7 +116,7 @@ inEveryEngine((check_) => {
     for (const [what, listed] of [['the worker\'s list', files], ['its cache', kept.map((url) => url.slice(server.address.length))]]) {
       const lacks = siteNames.filter((name) => !listed.includes(name));
       const extra = listed.filter((name) => !siteNames.includes(name));
-      check(lacks.length + extra.length === 0, `${what} lacks [${lacks.join(', ')}] and holds [${extra.join(', ')}] of the site's files (but sw.js)`);
+      check(lacks.length + extra.length === 0, `${what} lacks [${lacks.join(', ')}] and holds [${extra.join(', ')}] of the site's files (but sw.js and the compressed copies)`);
     }
   });
 
