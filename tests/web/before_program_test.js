@@ -19,7 +19,24 @@ const inSecondEntry = [
   }]
 ];
 
+// The markup is made in Chromium: another engine's measure of a caption may differ from it by a
+// pixel (Firefox's captions are 17 pixels high, Chromium's 16), which is that engine's, not stale
+// markup.
+const measuredSize = ['style width', 'style height', 'style line-height'];
+const ownMeasure = (engine, difference) => engine !== 'chromium' && /^(label|output)$/.test(difference.tag) &&
+  measuredSize.includes(difference.key) && Math.abs(parseFloat(difference.markup) - parseFloat(difference.program)) <= 1;
+
 inEveryEngine((check_) => {
+  // The form's markup, which the page shows before the program is in, is what the program makes
+  // of it from nothing: each attribute, style and text, no element the markup lacks or the
+  // program left, and the first focus where the program gives it.
+  check_('the form\'s markup is what the program makes', {}, async ({page, open, engine}) => {
+    await open();
+    const stale = (await hooks.staleMarkup(page)).filter((difference) => !ownMeasure(engine, difference));
+    check(stale.length === 0, `the page's markup of the form is not what the program makes: ` +
+                              `${stale.map((difference) => difference.what).join('; ')}; make it again with scripts/make-form-markup.sh`);
+  });
+
   // The program held back at the server: the count typed in the first entry and START pressed
   // by Space give, once the program is in, the verdict and drawing they give after; the second
   // entry keeps its text, and the focus moved there stays where it was put.

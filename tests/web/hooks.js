@@ -14,6 +14,9 @@ const startedAsShipped = (page) => page.evaluate(() => !!document.querySelector(
 // The first frame with the form drawn, the program in or not.
 const firstFrameDrawn = (page) => page.evaluate(() => window.scatterTest !== undefined && window.scatterTest.firstFrame !== undefined);
 const programIn = (page) => page.evaluate(() => window.scatterTest.ready !== undefined);
+// Each difference the page found between the form's markup and what the program makes of it,
+// as the program took the markup over: {what, tag, key, markup, program}.
+const staleMarkup = (page) => page.evaluate(() => window.scatterTest.stale);
 // How many parts of the surface the page copied to the canvas, and how many rectangles it filled.
 const drawn = (page) => page.evaluate(() => ({copies: window.scatterTest.blits, fills: window.scatterTest.fills}));
 // A click on each element number the program may have given, straight to the program.
@@ -23,4 +26,4 @@ const clickEveryElement = (page) => page.evaluate(() => { for (let id = 0; id < 
 const hookNames = (page) => page.evaluate(() => Object.getOwnPropertyNames(window).filter(
   (name) => /^scatter/i.test(name) && name !== 'scatterPage'));
 
-module.exports = {query, started, startedAsShipped, firstFrameDrawn, programIn, drawn, clickEveryElement, hookNames};
+module.exports = {query, started, staleMarkup, startedAsShipped, firstFrameDrawn, programIn, drawn, clickEveryElement, hookNames};
