@@ -21,10 +21,12 @@ trap 'rm -rf "$scratch"' EXIT
 # What each file must hold, and nothing else.
 windows_files=(LICENSE README.md scatter.exe)
 # The page, its JavaScript and wasm, the two faces with their licences, its manifest with the
-# icons, its service worker, the README and the licence.
-web_files=(LICENSE README.md fonts/LICENSE-kai.txt fonts/LICENSE-sans.txt fonts/kai.woff2
-           fonts/sans.woff2 icon-192.png icon-512.png icon.png index.html manifest.webmanifest
-           page.css scatter.js scatter.wasm start.js sw.js)
+# icons, its service worker, the README and the licence; and beside each file that compresses
+# (not the faces, nor the small icon) its brotli and gzip copies, which a server sends in its place.
+compressed=(fonts/LICENSE-kai.txt fonts/LICENSE-sans.txt icon-192.png icon-512.png index.html
+            manifest.webmanifest page.css scatter.js scatter.wasm start.js sw.js)
+web_files=(LICENSE README.md fonts/kai.woff2 fonts/sans.woff2 icon.png "${compressed[@]}"
+           "${compressed[@]/%/.br}" "${compressed[@]/%/.gz}")
 # The program, its manual page, launcher entry, icons and metainfo, and Debian's two documents.
 deb_files=(/usr/bin/scatter "/usr/share/applications/$id.desktop" /usr/share/doc/scatter/changelog.gz
            /usr/share/doc/scatter/copyright /usr/share/man/man1/scatter.1.gz
@@ -91,6 +93,15 @@ kept=$(sed -n "s/^const files = \[\(.*\)\];\$/\1/p" "$site/sw.js" | tr -d "' " |
 [ -n "$kept" ] || fail "$name-web.zip: sw.js names no file it keeps"
 for wanted in $kept; do
     [ -f "$site/$wanted" ] || fail "$name-web.zip: the service worker keeps $wanted, which the zip lacks"
+done
+
+# Each compressed copy is its file (Debian's own interpreter has brotli, python3-brotli).
+for file in "${compressed[@]}"; do
+    /usr/bin/python3 -c '
+import brotli, gzip, sys
+data = open(sys.argv[1], "rb").read()
+same = [decode(open(sys.argv[1] + end, "rb").read()) == data for end, decode in ((".br", brotli.decompress), (".gz", gzip.decompress))]
+sys.exit(0 if all(same) else 1)' "$site/$file" || fail "$name-web.zip: $file.br or $file.gz is not $file compressed"
 done
 
 # The package: its name, version and architecture, exactly its files, what it depends on.

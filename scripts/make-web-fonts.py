@@ -11,7 +11,8 @@ Liberation Sans 2 is under the SIL Open Font License 1.1 with "Liberation" as it
 Name. A subset is a Modified Version, which may not present that name to users, so the subset's
 name table calls it "Scatter Sans" instead. Its copyright notice and the licence stay. The
 Arphic Public License asks a derivative to keep that licence and nothing of its name, so the
-Kai subset keeps its names.
+Kai subset keeps its names. The licence itself is in LICENSE-kai.txt beside the subset: the
+subset leaves out the copy in the face's name table, which is most of its weight.
 """
 
 import logging
@@ -58,13 +59,17 @@ def is_ofl(path):
     return "Open Font License" in licence
 
 
-def subset_font(source, number, unicodes, output):
+# The name records a subset keeps: copyright, the names, version, and the licence's notice and
+# address (13, 14) unless told otherwise.
+NAME_IDS = [0, 1, 2, 3, 4, 5, 6, 13, 14, 16, 17]
+
+
+def subset_font(source, number, unicodes, name_ids=NAME_IDS):
     options = subset.Options()
-    options.flavor = "woff2"
     # The browser smooths the glyphs itself: the hinting instructions would only add weight.
     options.hinting = False
     options.drop_tables += ["FFTM"]
-    options.name_IDs = [0, 1, 2, 3, 4, 5, 6, 13, 14, 16, 17]
+    options.name_IDs = name_ids
     options.name_languages = [0x409, 0x404, 0]
     options.notdef_outline = True
     options.font_number = number
@@ -72,6 +77,9 @@ def subset_font(source, number, unicodes, output):
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=unicodes)
     subsetter.subset(font)
+    # What save writes: WOFF2, which brotli compresses (the subsetter's own flavor option is
+    # for its save_font alone).
+    font.flavor = "woff2"
     return font
 
 
@@ -119,14 +127,16 @@ def main():
     os.makedirs(folder, exist_ok=True)
 
     kai_path, kai_number = first_existing(KAI_CANDIDATES)
-    kai = subset_font(kai_path, kai_number, sorted({ord(c) for c in KAI_TEXT}), None)
+    kai = subset_font(kai_path, kai_number, sorted({ord(c) for c in KAI_TEXT}),
+                      [number for number in NAME_IDS if number not in (13, 14)])
     kai.save(os.path.join(folder, "kai.woff2"))
     write_licence(os.path.join(folder, "LICENSE-kai.txt"), "kai.woff2", kai_path,
-                  "Only the glyphs of the program's captions and verdicts are kept; "
-                  "it is distributed under the Arphic Public License below.")
+                  "Only the glyphs of the program's captions and verdicts are kept, and the "
+                  "licence is left out of its name table; it is distributed under the Arphic "
+                  "Public License below.")
 
     sans_path = first_existing(SANS_CANDIDATES, is_ofl)
-    sans = subset_font(sans_path, 0, SANS_CODEPOINTS, None)
+    sans = subset_font(sans_path, 0, SANS_CODEPOINTS)
     rename(sans, SANS_FAMILY)
     left = [name for name in presented_names(sans) if RESERVED_NAME.lower() in name.lower()]
     if left:

@@ -4,16 +4,24 @@
 
 // Module, which scatter.js reads, is the only name the page adds to the window.
 var Module = (function () {
-  // The program (scatter.js, and the wasm, fetched here once and compiled as it arrives, off
-  // the page's thread where the browser can) is fetched as the form's markup is shown, so that
-  // neither holds up the stylesheet and the faces that the first frame waits for; it is
+  // The program's wasm is fetched here once, as soon as this runs (on a network a round trip
+  // sooner than once the form is shown), and compiled as the form's markup is shown, off the
+  // page's thread where the browser can, so that its compile never competes with the first
+  // frame's work; scatter.js, which the page preloads, runs then too, and the program is
   // instantiated and started only once that frame is drawn. A <link rel="preload"> of the wasm
   // had WebKit fetch it twice: WebKit did not hand the preloaded response to the program's own
   // fetch.
+  var fetched = null;
   var compiled = null;
+  if (location.protocol !== 'file:') {
+    fetched = fetch('scatter.wasm', {credentials: 'same-origin'});
+    // A failure is handled once scatter.js is in (instantiateWasm, below); till then the browser
+    // would report it as unhandled.
+    fetched.catch(function () {});
+  }
   function compileWasm() {
-    if (compiled || location.protocol === 'file:') return;
-    compiled = fetch('scatter.wasm', {credentials: 'same-origin'}).then(function (response) {
+    if (compiled || !fetched) return;
+    compiled = fetched.then(function (response) {
       if (!response.ok) throw new Error('scatter.wasm: ' + response.status + ' ' + response.statusText);
       // A server that does not call it application/wasm gets it compiled once it is all in.
       var fallback = response.clone();
@@ -21,8 +29,6 @@ var Module = (function () {
         return fallback.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
       });
     });
-    // A failure before scatter.js is in is handled once it is (instantiateWasm, below); till
-    // then the browser would report it as unhandled.
     compiled.catch(function () {});
   }
   var loading = false;

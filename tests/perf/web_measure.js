@@ -1,6 +1,11 @@
 'use strict';
 // The page's figures in Debian's headless Chromium, each against a yardstick of the same run:
-//   node web_measure.js SITE [PAIRS]
+//   node web_measure.js SITE [PAIRS] [NETWORK]
+// NETWORK is loopback (unless told: this machine's own, and the presses' figures too), fast-4g or
+// slow-4g (Chromium's own profiles of those names: each load's requests are slowed as the
+// profile says), or second-visit (each page opened once and, in the same context, opened again
+// on fast 4G: the page from its service worker, the yardstick from the browser's cache). On a
+// network it also prints what a first visit downloads, the worker's install included.
 // - start-up: navigation to the first frame with the form drawn, the page against
 //   yardstick.html (a plain page: the same elements, styles and fonts, one fillRect, no wasm),
 //   each loaded in a fresh browser context, taking turns at going first; the ratio is taken
@@ -15,10 +20,11 @@
 //   with what the canvas has pending drawn out before it and what it drew drawn within it, the
 //   floor's and the press's in turns, and the ratio is taken within each pair of samples.
 const os = require('os');
-const {measureInChromium, viewport} = require('./chromium.js');
+const {measureInChromium, networkNamed, slowed, viewport, workerInControl} = require('./chromium.js');
 
-const [site, pairsArgument] = process.argv.slice(2);
+const [site, pairsArgument, network = 'loopback'] = process.argv.slice(2);
 const pairs = Number(pairsArgument || 21);
+const {conditions, secondVisit} = networkNamed('web_measure', network);
 
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -49,7 +55,9 @@ function watchFirstFrame() {
 async function firstFrame(browser, url) {
   const context = await browser.newContext({viewport});
   await context.addInitScript(watchFirstFrame);
+  if (secondVisit) await firstVisit(context, url);
   const page = await context.newPage();
+  await slowed(context, page, conditions);
   await page.goto(url);
   // The browser's own first contentful paint, which neither page marks; and for the page, when
   // its program had taken the form over, ready to take a press (the yardstick's first frame).
@@ -64,6 +72,37 @@ async function firstFrame(browser, url) {
   const [own, watched, paint, ready] = await (await page.waitForFunction(shown, null, {timeout: 20000})).jsonValue();
   await context.close();
   return {own, watched, paint, ready};
+}
+
+// Opens the url in a tab of the context, on the network given, and waits until all it loads is
+// in: the page's program ready and its service worker installed and in control (the yardstick
+// has none), and a moment more; then closes the tab.
+async function firstVisit(context, url, network = null) {
+  const page = await context.newPage();
+  await slowed(context, page, network);
+  await page.goto(url);
+  await page.waitForFunction(() => window.scatterTest ? window.scatterTest.ready !== undefined : window.scatterFirstFrame !== undefined,
+                             null, {timeout: 20000});
+  await workerInControl(page);
+  await page.waitForTimeout(300);
+  await page.close();
+}
+
+// What a first visit downloads: each answer the server sent in one first visit to the url, on
+// the network, with the worker's install, and whether any file was sent twice.
+async function downloaded(browser, server, url, name) {
+  const context = await browser.newContext({viewport});
+  const before = server.sent.length;
+  await firstVisit(context, url, conditions);
+  await context.close();
+  const sent = server.sent.slice(before);
+  const names = sent.map((answer) => answer.name);
+  const twice = [...new Set(names.filter((file, i) => names.indexOf(file) !== i))];
+  const bytes = sent.reduce((sum, answer) => sum + answer.bytes, 0);
+  const coded = sent.filter((answer) => answer.encoding).map((answer) => `${answer.name} ${answer.encoding}`);
+  console.log(`a first visit to ${name}: ${sent.length} answers, ${bytes} bytes; ` +
+              `${twice.length ? `sent more than once: ${twice.join(', ')}` : 'each file once'}; ` +
+              `compressed: ${coded.length ? coded.join(', ') : 'none'}`);
 }
 
 // Milliseconds the floor and a press take, each the mean over `times` presses, the floor's
@@ -192,9 +231,14 @@ async function pressCosts(browser, address) {
   await context.close();
 }
 
-measureInChromium('web_measure', [site, __dirname], async (browser, address) => {
-  console.log(`load average before: ${load()}`);
+measureInChromium('web_measure', [site, __dirname], async (browser, address, server) => {
+  console.log(`network: ${network}; load average before: ${load()}`);
   await startUp(browser, address);
-  await pressCosts(browser, address);
+  if (conditions) {
+    await downloaded(browser, server, address + '?test', 'the page');
+    await downloaded(browser, server, address + 'yardstick.html', 'the yardstick');
+  } else {
+    await pressCosts(browser, address);
+  }
   console.log(`load average after: ${load()}`);
 });

@@ -2,9 +2,10 @@
 // The browsers the page is tried in, each behind the same small driver, so that each check is
 // written once and runs in every engine that can do it. launch(name) gives
 //   {name, version, newPage(options), close()}
-// and newPage({deviceScale, phone, profile, hostAlias}) a fresh page (a context of its own where
-// the engine has them; with hostAlias, one that resolves the made-up host madeUpHost to this
-// machine) with
+// and newPage({deviceScale, phone, profile, hostAlias, httpCache}) a fresh page (a context of its
+// own where the engine has them; with hostAlias, one that resolves the made-up host madeUpHost to
+// this machine; with httpCache, one whose requests the driver leaves to the browser's HTTP cache)
+// with
 //   open(url)               navigates, and resolves once the document has loaded
 //   reload()                the same page again
 //   evaluate(fn, ...args)   runs fn in the page (it may return a promise) and gives its result
@@ -38,9 +39,9 @@ const madeUpHost = 'scatter.test';
 const phoneViewport = {width: 390, height: 844};
 
 // What each engine's driver cannot do, and why. A feature is a method of the page (or, for
-// deviceScale, phone, profile and hostAlias, an option of newPage). tabKeepsOK is not the
-// driver's but the page's: what the page does not yet do in that engine, said here so that the
-// rest of its check still runs there.
+// deviceScale, phone, profile and hostAlias, an option of newPage). tabKeepsOK and
+// workerFromHttpCache are not the driver's but the page's: what the page does not do in that
+// engine, said here so that the rest of its check still runs there.
 const cannot = {
   chromium: {},
   firefox: {
@@ -67,7 +68,9 @@ const cannot = {
     initScript: 'WebDriver classic runs no script before a document\'s own',
     earlyConsole: 'WebDriver classic gives no console: it is listened to from the first script the driver runs in a ' +
                   'document, so what the page says while it loads is not heard',
-    tabKeepsOK: 'the page lets Tab in the error box take the focus to the <dialog> itself here, not back to OK'
+    tabKeepsOK: 'the page lets Tab in the error box take the focus to the <dialog> itself here, not back to OK',
+    workerFromHttpCache: 'WebKitGTK\'s service worker does not find in the HTTP cache what the page loaded (the page\'s own ' +
+                         'fetch with only-if-cached does): its install asks the server for each file again'
   }
 };
 
@@ -148,17 +151,24 @@ async function chromium({scratch, environment}) {
   const options = {executablePath: firstExisting(executables.chromium, 'Chromium'), headless: true, env: environment,
                    args: chromiumArgs};
   const browser = await launcher.launch(options);
-  const wrap = async (page, context, closeAll) => {
+  const wrap = async (page, context, closeAll, httpCache) => {
     const said = watchConsole(page, 'warning');
-    // Requests to any other origin than this machine's are refused as well as told.
-    await context.route('**/*', (route) => {
-      const url = new URL(route.request().url());
-      if (!['data:', 'file:'].includes(url.protocol) && !['127.0.0.1', madeUpHost].includes(url.hostname)) {
+    // Requests to any other origin than this machine's are refused as well as told; in a context
+    // that keeps its HTTP cache only told, as a routed context has no HTTP cache.
+    const elsewhere = (url) => !['data:', 'file:'].includes(url.protocol) && !['127.0.0.1', madeUpHost].includes(url.hostname);
+    if (httpCache) {
+      context.on('request', (request) => {
+        const url = new URL(request.url());
+        if (elsewhere(url)) said.push(`request to another origin: ${url}`);
+      });
+    } else {
+      await context.route('**/*', (route) => {
+        const url = new URL(route.request().url());
+        if (!elsewhere(url)) return route.continue();
         said.push(`request to another origin: ${url}`);
         return route.abort();
-      }
-      return route.continue();
-    });
+      });
+    }
     const session = async (use) => {
       const cdp = await context.newCDPSession(page);
       try {
@@ -228,7 +238,7 @@ async function chromium({scratch, environment}) {
   return {
     name: 'chromium',
     version: `Chromium ${browser.version()}`,
-    async newPage({deviceScale = 1, phone = false, profile = false, hostAlias = null} = {}) {
+    async newPage({deviceScale = 1, phone = false, profile = false, hostAlias = null, httpCache = false} = {}) {
       const settings = {viewport: phone ? phoneViewport : viewport, deviceScaleFactor: deviceScale, isMobile: phone,
                         hasTouch: phone, permissions: ['clipboard-read', 'clipboard-write']};
       // A profile kept as a person's is (an incognito context can install no page); a made-up
@@ -248,7 +258,7 @@ async function chromium({scratch, environment}) {
       return wrap(page, context, async () => {
         await context.close();
         if (own) await own.close();
-      });
+      }, httpCache);
     },
     close: () => closeOrKill(() => browser.close(), browser.process && browser.process())
   };

@@ -1,10 +1,11 @@
 #!/usr/bin/python3
-"""Checks that each face the page ships sits beside its own licence.
+"""Checks that each face the page ships is WOFF2, as its name says, and sits beside its own
+licence.
 
     font_licences.py FONTS_FOLDER
 
 FONTS_FOLDER is build/web/site/fonts. Each NAME.woff2 there is traced back to the installed font
-it was cut from, by the name records a subset keeps (copyright, version and licence), and so to
+it was cut from, by the name records a subset keeps (copyright and version), and so to
 the Debian package that installed it; LICENSE-NAME.txt beside it must end with that package's
 copyright file, as it ships it. Run with Debian's own interpreter, which has fontTools and brotli.
 """
@@ -16,8 +17,9 @@ import sys
 
 from fontTools.ttLib import TTCollection, TTFont
 
-# The name records a subset keeps as they were: copyright, version and licence.
-KEPT_NAMES = (0, 5, 13)
+# The name records a subset keeps as they were: copyright and version (the licence's own record
+# may be left out, since LICENSE-NAME.txt carries it).
+KEPT_NAMES = (0, 5)
 SYSTEM_FONTS = "/usr/share/fonts"
 
 
@@ -51,9 +53,12 @@ def problems_of(folder):
     problems = []
     for face in faces:
         name = os.path.splitext(os.path.basename(face))[0]
+        with open(face, "rb") as data:
+            if data.read(4) != b"wOF2":
+                problems.append("%s.woff2 is not WOFF2" % name)
         own = identity(TTFont(face, lazy=True))
         if None in own:
-            problems.append("%s.woff2 keeps no copyright, version or licence record" % name)
+            problems.append("%s.woff2 keeps no copyright or version record" % name)
             continue
         packages = sorted({package_of(path) for path, each in installed if each == own})
         if len(packages) != 1:
@@ -82,7 +87,7 @@ def main():
         print("FAIL: %s" % problem, file=sys.stderr)
     if problems:
         sys.exit(1)
-    print("PASS: each face beside the licence of its package")
+    print("PASS: each face WOFF2, beside the licence of its package")
 
 
 if __name__ == "__main__":

@@ -64,6 +64,25 @@ inEveryEngine((check_) => {
     }
   });
 
+  // Served as a release's server would let its files be kept, a first visit downloads each file
+  // once: the worker's install takes what the page loaded from the browser's HTTP cache (each
+  // checked by its digest), the page too under the address it was opened at, and asks the server
+  // only for the rest. Where the worker finds nothing in that cache, the page and the worker
+  // each ask for each file once.
+  check_('a first visit from a server that lets files be kept asks for each file once', {page: {httpCache: true}, serve: {cache: 3600}},
+         async ({page, server, open, can}) => {
+           await open();
+           await controlled(page, 'opened');
+           await sleep(300);
+           const asked = server.requested;
+           const twice = [...new Set(asked.filter((name, i) => asked.indexOf(name) !== i))];
+           if (can('workerFromHttpCache'))
+             check(twice.length === 0, `a first visit asked for ${twice.join(', ')} more than once: ${asked.join(' ')}`);
+           else
+             fetchedOnce(asked, 'first visit\'s');
+           check(asked.includes('/scatter.wasm') && asked.includes('/fonts/LICENSE-kai.txt'), `a first visit asked only for ${asked.join(' ')}`);
+         });
+
   // Chromium finds the page installable, and reads its manifest back as written: the program's
   // name, a window of its own, the form's colour, and the icons at the sizes they say.
   check_('installable, its manifest as written', {needs: ['manifest'], page: {profile: true}}, async ({page, server, open, site}) => {
@@ -83,7 +102,8 @@ inEveryEngine((check_) => {
   });
 
   // Once the page is open a worker controls it, and keeps in its one cache exactly the site's
-  // files (but its own script), as its list does.
+  // files (but its own script), as its list does. (The compressed copies beside the files are the
+  // same files, as a server sends them.)
   check_('its worker keeps exactly the site\'s files', {}, async ({page, server, open, site}) => {
     await open();
     await controlled(page, 'opened');
@@ -92,11 +112,11 @@ inEveryEngine((check_) => {
     check(JSON.stringify(names) === JSON.stringify([cacheName]), `the caches are ${JSON.stringify(names)}, not the worker's ${cacheName}`);
     const kept = await page.evaluate((name) => caches.open(name).then((cache) => cache.keys())
       .then((requests) => requests.map((request) => request.url)), cacheName);
-    const siteNames = filesUnder(site).filter((name) => name !== 'sw.js');
+    const siteNames = filesUnder(site).filter((name) => name !== 'sw.js' && !/\.(br|gz)$/.test(name));
     for (const [what, listed] of [['the worker\'s list', files], ['its cache', kept.map((url) => url.slice(server.address.length))]]) {
       const lacks = siteNames.filter((name) => !listed.includes(name));
       const extra = listed.filter((name) => !siteNames.includes(name));
-      check(lacks.length + extra.length === 0, `${what} lacks [${lacks.join(', ')}] and holds [${extra.join(', ')}] of the site's files (but sw.js)`);
+      check(lacks.length + extra.length === 0, `${what} lacks [${lacks.join(', ')}] and holds [${extra.join(', ')}] of the site's files (but sw.js and the compressed copies)`);
     }
   });
 
@@ -119,10 +139,10 @@ inEveryEngine((check_) => {
   });
 
   // A new release replaces the one the worker keeps. The site is copied, opened, and then made a
-  // new release as a build would: index.html changes, and sw.js is written again by the build's
-  // own script from the files as they are now. The first reload still shows the old release (the
-  // old worker serves it, while the browser finds the new one, which takes over at once); the
-  // second shows the new, and only the new release's cache is left.
+  // new release as a build would: index.html changes, sw.js is written again by the build's own
+  // script from the files as they are now, and both are compressed again. The first reload still
+  // shows the old release (the old worker serves it, while the browser finds the new one, which
+  // takes over at once); the second shows the new, and only the new release's cache is left.
   check_('a new release replaces the cached one', {}, async ({page}) => {
     const copy = fs.mkdtempSync(path.join(scratchFolder(), 'release-'));
     fs.cpSync(require('./harness.js').site, copy, {recursive: true});
@@ -137,6 +157,7 @@ inEveryEngine((check_) => {
       execFileSync(process.env.SCATTER_CMAKE || 'cmake',
                    [`-DSITE=${copy}`, `-DTEMPLATE=${path.join(source, 'app', 'web', 'sw.js')}`,
                     `-DFILES=${old.files.join(';')}`, '-P', path.join(source, 'app', 'web', 'make-worker.cmake')]);
+      execFileSync('/usr/bin/python3', [path.join(source, 'app', 'web', 'compress.py'), copy, 'index.html', 'sw.js']);
       const {cacheName} = workerOf(copy);
       check(cacheName !== old.cacheName, `the new release's worker keeps its files in the old one's cache ${cacheName}`);
       const isNew = () => page.evaluate(() => document.querySelector('meta[name="release"]') !== null);

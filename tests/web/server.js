@@ -1,7 +1,9 @@
 'use strict';
 // A static web server on 127.0.0.1 for the browser tests, the start-up measurement and
-// scripts/serve-web.sh: the files of one folder, as they are, with their types. It keeps a list
-// of what was asked for, and with --log prints each path asked for as it comes.
+// scripts/serve-web.sh: the files of one folder, as they are, with their types; where the folder
+// holds a file compressed beside it (NAME.br, NAME.gz) and the browser takes that encoding, the
+// compressed file. It keeps a list of what was asked for, and with --log prints each path asked
+// for as it comes.
 //   node server.js FOLDER [PORT] [--log]   serves FOLDER and prints its address
 const fs = require('fs');
 const http = require('http');
@@ -38,10 +40,14 @@ function sitePath(target) {
   return name.endsWith('/') ? name + 'index.html' : name;
 }
 
-function answer(response, headers, status, type, data) {
-  response.writeHead(status, {...headers, 'Content-Type': type, 'Content-Length': data.length});
+function answer(response, headers, status, type, data, encoding = null) {
+  const coding = encoding ? {'Content-Encoding': encoding, 'Vary': 'Accept-Encoding'} : {};
+  response.writeHead(status, {...headers, ...coding, 'Content-Type': type, 'Content-Length': data.length});
   response.end(data);
 }
+
+// The encodings a browser takes, best first, and the ending of the file each is kept in.
+const encodings = [['br', '.br'], ['gzip', '.gz']];
 
 // What makes a page cross-origin isolated, which gives it a clock of 5 us steps in place of
 // 100 us: the measurement of a press (tests/perf/web_measure.js) asks for it.
@@ -55,10 +61,14 @@ const isolation = {'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Em
 // path), the answer to that path waits until the server's release() is called: a test holds the
 // program back so as to use the page before it is in. With refuse (a path), a request for it is
 // cut off unanswered, as a network that fails does; and once offline() is called, every request
-// is (and still counted), as when the network has gone.
-function serve(folders, port = 0, {withPolicy = true, isolated = false, log = false, hold = null, refuse = null} = {}) {
+// is (and still counted), as when the network has gone. With cache (seconds), the answers may be
+// kept that long by the browser, as a server of a release would let them be, in place of no-store;
+// the bytes of each answer's body are listed in sent.
+function serve(folders, port = 0, {withPolicy = true, isolated = false, log = false, hold = null, refuse = null, cache = null} = {}) {
   const headers = {...(withPolicy ? {'Content-Security-Policy': policy} : {}), ...always,
-                   ...(isolated ? isolation : {})};
+                   ...(isolated ? isolation : {}),
+                   ...(cache === null ? {} : {'Cache-Control': `max-age=${cache}`})};
+  const sent = [];
   const roots = [].concat(folders).map((folder) => path.resolve(folder));
   const requested = [];
   let release = () => {};
@@ -71,23 +81,29 @@ function serve(folders, port = 0, {withPolicy = true, isolated = false, log = fa
       requested.push(name);
       if (log) console.log(`${request.method} ${name}`);
       if (name === refuse || !online) return request.socket.destroy();
-      if (name === hold) return held.then(() => send(response, name));
-      send(response, name);
+      const taken = String(request.headers['accept-encoding'] || '').split(',').map((coding) => coding.trim().split(';')[0]);
+      if (name === hold) return held.then(() => send(response, name, taken));
+      send(response, name, taken);
     } catch (error) {
       console.error(`server.js: ${request.url}: ${error.message}`);
       if (!response.headersSent) answer(response, headers, 500, 'text/plain', 'server error\n');
       else response.destroy();
     }
   });
-  function send(response, name) {
+  function send(response, name, taken) {
+    const type = types[path.extname(name)] || 'application/octet-stream';
     for (const root of roots) {
+      const file = path.join(root, name);
       let data;
       try {
-        data = fs.readFileSync(path.join(root, name));
+        data = fs.readFileSync(file);
       } catch {
         continue;
       }
-      return answer(response, headers, 200, types[path.extname(name)] || 'application/octet-stream', data);
+      const [encoding, ending] = encodings.find(([coding, end]) => taken.includes(coding) && fs.existsSync(file + end)) || [null, ''];
+      if (encoding) data = fs.readFileSync(file + ending);
+      sent.push({name, bytes: data.length, encoding});
+      return answer(response, headers, 200, type, data, encoding);
     }
     answer(response, headers, 404, 'text/plain', 'not found\n');
   }
@@ -109,7 +125,7 @@ function serve(folders, port = 0, {withPolicy = true, isolated = false, log = fa
         setImmediate(() => server.closeIdleConnections());
         return closed;
       };
-      resolve({server, address, requested, release, close, offline: () => { online = false; }});
+      resolve({server, address, requested, sent, release, close, offline: () => { online = false; }});
     });
   });
 }

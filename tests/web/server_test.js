@@ -1,13 +1,17 @@
 'use strict';
 // The server: the static server (server.js, which scripts/serve-web.sh runs) given bad requests
 // over a raw socket, each with its status, every answer carrying the page's policy and nosniff,
-// and the server still serving after each; the manifest and the worker with their types; a taken
+// and the server still serving after each; the manifest and the worker with their types; a file
+// compressed as the browser takes it; a taken
 // port and a port that is no number each ending it with one line; and the page under the same
 // policy in its <meta>.
 const assert = require('assert');
 const {spawnSync} = require('child_process');
+const fs = require('fs');
+const http = require('http');
 const net = require('net');
 const path = require('path');
+const zlib = require('zlib');
 const {test, before, after} = require('node:test');
 const {inEveryEngine, site} = require('./harness.js');
 const {serve, policy} = require('./server.js');
@@ -67,6 +71,34 @@ for (const [what, bytes, expected, type] of requests) {
     if (type) assert.strictEqual(headers['content-type'], type, `${what} is served as ${headers['content-type']}`);
     const afterwards = await ask(port, get('/index.html'));
     assert.strictEqual(afterwards.status, 200, `after ${what} the page gets ${afterwards.status || 'no answer'}`);
+  });
+}
+
+// A file asked for with the encodings a browser takes: the compressed copy beside it where there
+// is one in an encoding taken, brotli first, and the file as it is where there is none; what comes
+// decodes to the file.
+const encodings = [
+  ['scatter.wasm', 'gzip, deflate, br', 'br'],
+  ['scatter.wasm', 'gzip', 'gzip'],
+  ['scatter.wasm', '', undefined],
+  ['fonts/kai.woff2', 'gzip, deflate, br', undefined]
+];
+const decoders = {br: zlib.brotliDecompressSync, gzip: zlib.gunzipSync};
+function fetchEncoded(port, name, taken) {
+  return new Promise((resolve, reject) => {
+    http.get({host: '127.0.0.1', port, path: `/${name}`, headers: taken ? {'Accept-Encoding': taken} : {}}, (response) => {
+      const chunks = [];
+      response.on('data', (chunk) => chunks.push(chunk));
+      response.on('end', () => resolve({encoding: response.headers['content-encoding'], body: Buffer.concat(chunks)}));
+    }).on('error', reject);
+  });
+}
+for (const [name, taken, expected] of encodings) {
+  test(`${name} taking "${taken}": sent ${expected || 'as it is'}, decoding to the file`, async () => {
+    const {encoding, body} = await fetchEncoded(server.server.address().port, name, taken);
+    assert.strictEqual(encoding, expected, `${name} taking "${taken}": sent as ${encoding || 'it is'}, not ${expected || 'as it is'}`);
+    const decoded = encoding ? decoders[encoding](body) : body;
+    assert.ok(decoded.equals(fs.readFileSync(path.join(site, name))), `${name} taking "${taken}" does not decode to the file`);
   });
 }
 
