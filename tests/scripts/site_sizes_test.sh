@@ -35,7 +35,11 @@ for row in "${rows[@]}"; do
     i=0
     IFS=';' read -r -a parts <<<"$groups"
     for part in "${parts[@]}"; do
-        if [ "$part" = " *" ] || [ "$part" = "*" ]; then mapfile -t files < <(find . -type f | sort); else read -r -a files <<<"$part"; fi
+        # The whole site is its files, not the compressed copies beside them that a server may
+        # send in their place.
+        if [ "$part" = " *" ] || [ "$part" = "*" ]; then
+            mapfile -t files < <(find . -type f ! -name '*.br' ! -name '*.gz' | sort)
+        else read -r -a files <<<"$part"; fi
         bytes=$(raw ${files[@]}) packed=$(gzipped ${files[@]})
         about "$bytes" "${quoted[i]}" || fail "'$label' ($part): $bytes bytes, not about ${quoted[i]} KB as $doc says"
         about "$packed" "${quoted[i + 1]}" || fail "'$label' ($part): $packed bytes gzipped, not about ${quoted[i + 1]} KB as $doc says"
