@@ -104,6 +104,15 @@ echo '<link rel="stylesheet" href="page.css"><script src="start.js"></script>' >
 echo 'body { margin: 0; }' >"$site/page.css"
 echo '{"icons": [{"src": "icon-192.png"}, {"src": "icon-512.png"}]}' >"$site/manifest.webmanifest"
 echo "const files = ['index.html', 'page.css', 'scatter.js'];" >"$site/sw.js"
+# Beside each file a server may send compressed, its brotli and gzip copies.
+/usr/bin/python3 - "$site" <<'PYTHON'
+import brotli, gzip, sys
+for name in ("fonts/LICENSE-kai.txt", "fonts/LICENSE-sans.txt", "icon-192.png", "icon-512.png", "index.html",
+             "manifest.webmanifest", "page.css", "scatter.js", "scatter.wasm", "start.js", "sw.js"):
+    data = open(f"{sys.argv[1]}/{name}", "rb").read()
+    open(f"{sys.argv[1]}/{name}.br", "wb").write(brotli.compress(data))
+    open(f"{sys.argv[1]}/{name}.gz", "wb").write(gzip.compress(data, mtime=0))
+PYTHON
 python3 - "$dist" "$name" "$tree" "$scratch/scatter.exe" "$site" <<'PYTHON'
 import os, sys, zipfile
 dist, name, tree, exe, site = sys.argv[1:]
