@@ -144,6 +144,8 @@ starts "program, version 3"
 not_called cmake
 # A runtime folder named but not there, or one it cannot write, gives way to the user's own.
 printf '#!/bin/sh\n[ -w "$XDG_RUNTIME_DIR" ] && echo "runtime folder $XDG_RUNTIME_DIR"\n' >"$tree/src/scatter3"
+# The program built from it older than it, though both may be written within one tick of the clock.
+touch -d '1 hour ago' "$tree/build/default/app/scatter"
 for given in "$here/no-such-folder" ""; do
     run env DISPLAY=:1 XDG_RUNTIME_DIR="$given" DPKG_ADMINDIR="$here/dpkg" "$tree/run.sh"
     [ "$out" = "runtime folder $tmp/scatter-runtime-$EUID" ] ||
