@@ -98,6 +98,10 @@ for row in "${rows[@]}"; do
     IFS='|' read -r preset source how made written <<<"$row"
     [[ " ${configured[*]} " == *" $preset "* ]] || continue
     build=$tree/build/$preset
+    # Qt's rcc writes where its release puts it (app/.rcc/ on Debian 12, app/.qt/rcc/ on 13).
+    if [[ $made == */qrc_* ]] && ! ninja -C "$build" -t query "$made" >/dev/null 2>&1; then
+        made=$(ninja -C "$build" -t targets all | sed -n "s|^\([^:]*/${made##*/}\):.*|\1|p" | head -n 1)
+    fi
     remake "$build" "$made" || continue
     [ -f "$build/$made" ] || { fail "$made: not made by the $preset build"; continue; }
     before=$(sha256sum <"$build/$made") written_at=$(stat -c %y "$build/$made")
