@@ -12,11 +12,11 @@ RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-wayland
 DRIVE_PACKAGES=(xvfb xauth xdotool x11-apps x11-utils imagemagick python3)
 # What the Linux tests need on top: GoogleTest, clang with its sanitizer and fuzzer runtimes,
 # Xlib (and XCB's DAMAGE, for the second start-up clock), a Wayland compositor, AT-SPI, the
-# desktop files' validators, man to read the manual page, and brotli for the release check's
-# compressed copies of the page.
+# desktop files' validators, man to read the manual page, and for the release check brotli (the
+# page's compressed copies) and dpkg-dev (the package's version, from its changelog).
 LINUX_TEST_PACKAGES=(libgtest-dev clang libclang-rt-dev libbenchmark-dev libx11-dev
                      libxcb-damage0-dev desktop-file-utils appstream weston dbus at-spi2-core
-                     python3-pyatspi man-db python3-brotli)
+                     python3-pyatspi man-db python3-brotli dpkg-dev)
 TEST_PACKAGES=("${DRIVE_PACKAGES[@]}" "${LINUX_TEST_PACKAGES[@]}")
 # The Windows build: the cross compiler (and Python, which makes the icon); its tests: GoogleTest's
 # source, Wine to run them, and a window manager to minimise and restore the window.

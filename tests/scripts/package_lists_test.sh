@@ -34,6 +34,9 @@ for preset in "${checked[@]}"; do
         default) mapfile -t listed < <(test_packages linux) ;;
         *) mapfile -t listed < <(preset_packages "$preset" tests) ;;
     esac
+    # The web tests' list names npm only where none is on the PATH, as on a fresh system, which
+    # then installs Debian's; here it may be that one.
+    [ "$preset" != web ] || listed+=(npm)
     apt-cache depends --recurse --installed --no-recommends --no-suggests --no-conflicts --no-breaks \
         --no-replaces --no-enhances "${listed[@]}" 2>/dev/null | grep -v '^ ' | sed 's/:.*//' |
         sort -u >"$scratch/$preset.brought"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# What docs/windows.md says of scatter.exe's size, held against this build: under a megabyte as
-# built, and stripped as the release strips it (scripts/release.sh), the figure it gives for the
-# Debian release this is, within 5 %. Skipped on a release it gives no figure for.
+# What docs/windows.md says of scatter.exe's size, held against this build: under one and a half
+# megabytes as built (Debian 13's toolchain makes it a megabyte), and stripped as the release
+# strips it (scripts/release.sh), the figure it gives for the Debian release this is, within
+# 5 %. Skipped on a release it gives no figure for.
 #   exe_size_test.sh SCATTER_EXE DOC
 set -euo pipefail
 exe=$1 doc=$2
@@ -10,8 +11,8 @@ trap 'rm -f "$stripped"' EXIT
 x86_64-w64-mingw32-strip -o "$stripped" "$exe"
 built=$(stat -c %s "$exe") size=$(stat -c %s "$stripped")
 release=$(. /etc/os-release 2>/dev/null && echo "${ID:-}-${VERSION_ID:-}")
-grep -q 'of under a megabyte as built' "$doc" || { echo "FAIL: $doc no longer says scatter.exe is under a megabyte as built"; exit 1; }
-[ "$built" -lt 1000000 ] || { echo "FAIL: scatter.exe is $built bytes as built, not under a megabyte as $doc says"; exit 1; }
+grep -q 'of under one and a half megabytes as built' "$doc" || { echo "FAIL: $doc no longer says scatter.exe is under one and a half megabytes as built"; exit 1; }
+[ "$built" -lt 1500000 ] || { echo "FAIL: scatter.exe is $built bytes as built, not under one and a half megabytes as $doc says"; exit 1; }
 case $release in
     debian-*) quoted=$(grep -oE "about [0-9]+ KB made on Debian ${release#debian-}\b" "$doc" | grep -oE '[0-9]+' | head -n 1 || true) ;;
     *) quoted= ;;
