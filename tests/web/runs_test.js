@@ -26,13 +26,33 @@ function inScratch(use) {
   }
 }
 
+// The checkout's files: those git tracks, or, in a tree that is no git checkout (a release's
+// sources, a fresh system's copy), every file but the builds'.
+function sourceFiles() {
+  const listed = spawnSync('git', ['-C', source, 'ls-files', '-z'], {encoding: 'utf8'});
+  if (listed.status === 0) return listed.stdout.split('\0').filter(Boolean);
+  const skipped = new Set(['.git', 'build', 'dist', 'node_modules']);
+  const files = [];
+  (function walk(folder) {
+    for (const entry of fs.readdirSync(path.join(source, folder), {withFileTypes: true})) {
+      const name = path.join(folder, entry.name);
+      if (entry.isDirectory()) {
+        if (!skipped.has(entry.name)) walk(name);
+      } else if (entry.isFile()) {
+        files.push(name);
+      }
+    }
+  })('');
+  return files;
+}
+
 // A copy of the checkout (the files git tracks, as they stand) at a path of 60 characters or
 // more, configured with the web preset; this build's site and npm modules stand in for a build
 // there. Its layout checks, run by ctest as the web workflow runs them, pass in Chromium.
 test('the browser tests from a checkout at a long path', {skip: chromium || false, timeout: 240000}, () => inScratch((scratch) => {
   const checkout = path.join(scratch, 'a-checkout-whose-path-is-as-long-as-a-deep-home-folders');
   assert.ok(checkout.length >= 60, `${checkout} is shorter than 60 characters`);
-  const tracked = execFileSync('git', ['-C', source, 'ls-files', '-z'], {encoding: 'utf8'}).split('\0').filter(Boolean);
+  const tracked = sourceFiles();
   for (const name of tracked) {
     const from = path.join(source, name);
     if (!fs.existsSync(from)) continue;
