@@ -176,6 +176,14 @@ TEST_F(FormTest, TextThatIsNoNumberBringsUpTheErrorBoxAndTheFormRunsOn) {
     EXPECT_EQ(shown(Form1->out1), "ok");
 }
 
+// Counts START's presses into PRESSES, each still carried out by its handler.
+void countPresses(int& presses) {
+    Form1->Button1->OnClick = [&presses](vcl::TObject* sender) {
+        ++presses;
+        Form1->Button1Click(sender);
+    };
+}
+
 int errorBoxesUp() {
     int boxes = 0;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -187,10 +195,7 @@ int errorBoxesUp() {
 // held until it is closed, as a modal box on the desktop takes them.
 TEST_F(FormTest, ADoubleClickOrQueuedEnterPressesGiveOneErrorBox) {
     int presses = 0;
-    Form1->Button1->OnClick = [&](vcl::TObject* sender) {
-        ++presses;
-        Form1->Button1Click(sender);
-    };
+    countPresses(presses);
     const std::pair<const char*, std::function<void(QWidget*)>> bursts[] = {
         {"double click",
          [](QWidget* start) {
@@ -225,10 +230,7 @@ TEST_F(FormTest, ADoubleClickOrQueuedEnterPressesGiveOneErrorBox) {
 // user), the form takes presses again; while it is up, it takes none.
 TEST_F(FormTest, AnErrorBoxGoneByAnyPathGivesThePressesBack) {
     int presses = 0;
-    Form1->Button1->OnClick = [&](vcl::TObject* sender) {
-        ++presses;
-        Form1->Button1Click(sender);
-    };
+    countPresses(presses);
     const std::pair<const char*, std::function<void(QMessageBox*)>> ends[] = {
         {"its OK", [](QMessageBox*) { dismissErrorBox(); }},
         {"Escape", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }},
@@ -289,10 +291,7 @@ TEST_F(FormTest, EmptyEntriesBringUpTheErrorBox) {
 
 TEST_F(FormTest, SpaceOrEnterOnAFocusedButtonPressesItOnce) {
     int presses = 0;
-    Form1->Button1->OnClick = [&](vcl::TObject* sender) {
-        ++presses;
-        Form1->Button1Click(sender);
-    };
+    countPresses(presses);
     type(Form1->in1, "35");
     const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
         {Qt::Key_Space, Qt::NoModifier},
