@@ -4,7 +4,10 @@
 # are here is configured once, each generated file is built, its source changed, and the file
 # built again must differ. Only the files themselves are built (ninja builds a path), so this
 # takes seconds; scatter.js and scatter.wasm, whose change the service worker follows, are left
-# to the web build's own tests. The copy is removed at the end.
+# to the web build's own tests. An object of the program is made again when a header of ours
+# that it includes changes, one beside its source and one three includes away, and ninja's record
+# of what it was made from names the tree's files alone, none of Qt's or the system's headers
+# (what ./run.sh's ninja looks at on every start). The copy is removed at the end.
 #   generated_files_test.sh
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -30,6 +33,8 @@ rows=(
     "windows|app/identity.env|version|app/scatter.rc"
     "default|app/desktop/io.github.scatter.Scatter.metainfo.xml.in|append <!-- changed -->|app/io.github.scatter.Scatter.metainfo.xml"
     "default|app/desktop/icon-16.png|append x|app/.rcc/qrc_window_icon.cpp"
+    "default|platform/controls.h|append // changed|app/CMakeFiles/scatter.dir/main.cpp.o|written"
+    "default|platform/backends/qt/conversions.h|append // changed|platform/backends/qt/CMakeFiles/platform_qt.dir/stdctrls.cpp.o|written"
     "web|app/web/form.html|append <!-- changed -->|site/index.html"
     "web|app/web/index.html|append <!-- changed -->|site/index.html"
     "web|app/web/make-index.cmake|append file(APPEND \"\${OUTPUT}\" changed)|site/index.html"
@@ -115,6 +120,10 @@ for row in "${rows[@]}"; do
         fail "$preset: $made is the same after $source changed"
     else
         echo "$preset: $made made again after $source changed"
+    fi
+    if [[ $made == *.o ]]; then
+        outside=$(ninja -C "$build" -t deps "$made" | sed -n '2,$s/^ *//p' | grep -v "^$tree/" | head -n 3 | paste -sd ' ') || true
+        [ -z "$outside" ] || fail "$preset: $made is recorded as made from files outside the tree: $outside"
     fi
     checked=$((checked + 1))
 done
