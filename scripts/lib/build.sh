@@ -1,4 +1,4 @@
-# Sourced by run.sh, test.sh and the measuring scripts, after packages.sh: builds a preset.
+# Sourced by run.sh, test.sh and the measuring scripts: builds a preset.
 
 # Whether the preset's program is built and nothing it is built from changed since, as ninja
 # tells in a dry run: it looks at every source and header the program was built from (those
@@ -34,6 +34,9 @@ build_program() {
     if [ ${#target[@]} -gt 0 ] && program_is_current "$preset" && [ -z "${packages_changed:-}" ]; then
         return 0
     fi
+    # What the system installs with comes from packages.sh, which ./run.sh reads only when it
+    # checks its packages.
+    declare -F installs_with_apt >/dev/null || source scripts/lib/packages.sh
     local cache="build/$preset/CMakeCache.txt"
     if [ ! -f "build/$preset/build.ninja" ] || [ ! -f "$cache" ] || [ -n "${packages_changed:-}" ] ||
         [ CMakePresets.json -nt "$cache" ] || ! installs_with_apt ||

@@ -232,28 +232,33 @@ ensure_packages() {
 }
 
 # As ensure_packages, for a script that checks the same packages at every start (./run.sh): the
-# check is skipped while nothing it depends on changed since it last passed. STAMP holds the
+# check is skipped while nothing it depends on changed since it last passed. CHECKED holds the
 # names checked and carries the modification time dpkg's status file had then; any install or
 # removal on the machine rewrites that file, and the next start checks again. The time is read
-# before the check (and again after an install), so a change made meanwhile is not taken as checked.
-#   ensure_packages_stamped STAMP PACKAGE...
+# before the check (and again after an install), so a change made meanwhile is not taken as
+# checked. LISTED is written last, also when the check is skipped: while it is newer than the
+# files the names come from, and dpkg's status file has CHECKED's time, the caller can skip
+# the check without reading this file (as ./run.sh does; it checks at every start off Debian).
+#   ensure_packages_stamped CHECKED LISTED PACKAGE...
 ensure_packages_stamped() {
-    local stamp=$1 status_file=${DPKG_ADMINDIR:-/var/lib/dpkg}/status checked= checked_at
-    shift
+    local stamp=$1 listed=$2 status_file=${DPKG_ADMINDIR:-/var/lib/dpkg}/status checked= checked_at
+    shift 2
     if ! installs_with_apt || [ ! -f "$status_file" ]; then
         ensure_packages "$@"
         return
     fi
     if [ -f "$stamp" ] && [ ! "$stamp" -nt "$status_file" ] && [ ! "$status_file" -nt "$stamp" ]; then
         read -r checked <"$stamp" || true
-        [ "$checked" = "$*" ] && return 0
     fi
-    checked_at=$(stat -c %y "$status_file")
-    ensure_packages "$@"
-    [ -z "${packages_changed:-}" ] || checked_at=$(stat -c %y "$status_file")
-    mkdir -p "$(dirname "$stamp")"
-    printf '%s\n' "$*" >"$stamp"
-    touch -d "$checked_at" "$stamp"
+    if [ "$checked" != "$*" ]; then
+        checked_at=$(stat -c %y "$status_file")
+        ensure_packages "$@"
+        [ -z "${packages_changed:-}" ] || checked_at=$(stat -c %y "$status_file")
+        mkdir -p "$(dirname "$stamp")"
+        printf '%s\n' "$*" >"$stamp"
+        touch -d "$checked_at" "$stamp"
+    fi
+    : >"$listed"
 }
 
 # Reads what apt-get install says and tells, on stderr, how far it is: what it will fetch and

@@ -61,14 +61,17 @@ for command in apt-get dpkg dpkg-query sudo cmake ninja; do not_called "$command
 # dpkg-query says installed for every name not in removed-packages, apt-get puts a package back
 # (and rewrites the status file).
 # The check of the packages is made in one query, and then only when the status file changes
-# (also while the check runs) or the list does; an install configures again; a changed source
-# is built, and a build that fails starts nothing.
+# (also while the check runs) or the list does (packages.sh or run.sh); until then packages.sh
+# is not even read; an install configures again; a changed source is built, and a build that
+# fails starts nothing.
 begin "run.sh: its package check skipped and made again, its build"
 tree=$here/tree
 mkdir -p "$tree/scripts/lib" "$tree/src" "$tree/build/default" "$here/dpkg" "$here/runtime"
 chmod 700 "$here/runtime"
 cp "$top/run.sh" "$tree/" && cp "$top"/scripts/lib/{build,packages,session}.sh "$tree/scripts/lib/"
 cp "$top/CMakePresets.json" "$tree/" && touch -d '1 hour ago' "$tree/CMakePresets.json"
+sed -i "1a echo read >>'$here/packages-read'" "$tree/scripts/lib/packages.sh"
+touch -d '1 hour ago' "$tree/scripts/lib/packages.sh" "$tree/run.sh"
 : >"$tree/build/default/CMakeCache.txt" && : >"$here/dpkg/status" && : >"$here/removed-packages"
 printf '%s\n' 'rule copy' '  command = cp $in $out' 'build app/scatter: copy ../../src/scatter' \
     'build scatter: phony app/scatter' >"$tree/build/default/build.ninja"
@@ -84,10 +87,12 @@ starts() { # WHAT THE PROGRAM SAYS: ./run.sh started the program built from the 
     [ -z "$(ls -A "$tmp")" ] || fail "left in the temporary folder: $(ls -A "$tmp")"
 }
 queries() { grep -c '^dpkg-query' "$calls" || true; }
+reads() { cat "$here/packages-read" 2>/dev/null | wc -l; }
 starts "program, version 1"
 [ "$(queries)" = 1 ] || fail "the first run made $(queries) dpkg queries, not one"
 starts "program, version 1"
 [ "$(queries)" = 1 ] || fail "the second run queried dpkg again, with nothing changed"
+[ "$(reads)" = 1 ] || fail "packages.sh was read $(reads) times in two runs, not once"
 touch -d '1 minute' "$here/dpkg/status"
 starts "program, version 1"
 [ "$(queries)" = 2 ] || fail "a changed status file was not queried again"
@@ -108,10 +113,22 @@ starts "program, version 2"
 sed -i 's/^RUN_PACKAGES=(/RUN_PACKAGES=(xauth /' "$tree/scripts/lib/packages.sh"
 starts "program, version 2"
 [ "$(queries)" = 6 ] || fail "a package added to the list was not checked"
+sed -i 's/for package in "${RUN_PACKAGES\[@\]}"; do/for package in "${RUN_PACKAGES[@]}" x11-utils; do/' "$tree/run.sh"
+starts "program, version 2"
+[ "$(queries)" = 7 ] || fail "a package added to run.sh's list was not checked"
+# A status file older than the check (put back from a copy, say) is another machine's state.
+touch -d '2 hours ago' "$here/dpkg/status"
+starts "program, version 2"
+[ "$(queries)" = 8 ] || fail "a status file older than the check was taken as checked"
 # A build that fails stops ./run.sh before it starts the program built the last time.
 rm "$tree/src/scatter"
 run env DISPLAY=:1 XDG_RUNTIME_DIR="$here/runtime" DPKG_ADMINDIR="$here/dpkg" "$tree/run.sh"
 [ "$status" != 0 ] && [ -z "$out" ] || fail "a failed build gave status $status and started the program: '$out'"
+# Off Debian, with no apt-get and no dpkg, the packages are checked at every start, whatever
+# the stamps say.
+rm "$bin/apt-get" "$bin/dpkg-query" && real bash env sort
+run_alone env DISPLAY=:1 XDG_RUNTIME_DIR="$here/runtime" DPKG_ADMINDIR="$here/dpkg" "$tree/run.sh"
+expect 1 "This script installs packages only with apt-get, which this system lacks. Install by hand: "
 rm -rf "$tree"
 
 # Whether the program is up to date is ninja's to tell, by a dry run: a program built, with
