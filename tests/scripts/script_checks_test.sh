@@ -124,9 +124,9 @@ starts "program, version 2"
 rm "$tree/src/scatter"
 run env DISPLAY=:1 XDG_RUNTIME_DIR="$here/runtime" DPKG_ADMINDIR="$here/dpkg" "$tree/run.sh"
 [ "$status" != 0 ] && [ -z "$out" ] || fail "a failed build gave status $status and started the program: '$out'"
-# Off Debian, with no apt-get and no dpkg, the packages are checked at every start, whatever
-# the stamps say.
-rm "$bin/apt-get" "$bin/dpkg-query" && real bash env sort
+# Off Debian the packages are checked at every start, whatever the stamps say; without apt-get
+# (dpkg alone installs nothing here), a system is off Debian.
+rm "$bin/apt-get" && real bash env sort
 run_alone env DISPLAY=:1 XDG_RUNTIME_DIR="$here/runtime" DPKG_ADMINDIR="$here/dpkg" "$tree/run.sh"
 expect 1 "This script installs packages only with apt-get, which this system lacks. Install by hand: "
 rm -rf "$tree"
