@@ -131,6 +131,23 @@ run_alone env DISPLAY=:1 XDG_RUNTIME_DIR="$here/runtime" DPKG_ADMINDIR="$here/dp
 expect 1 "This script installs packages only with apt-get, which this system lacks. Install by hand: "
 rm -rf "$tree"
 
+# A fresh checkout, with no build folder yet: the check's stamps are made in it (the stand-in
+# cmake writes the build files as CMake would), and the program built and started.
+begin "run.sh: a fresh checkout"
+tree=$here/tree
+mkdir -p "$tree/scripts/lib" "$tree/src" "$here/dpkg" "$here/runtime" && chmod 700 "$here/runtime"
+cp "$top/run.sh" "$top/CMakePresets.json" "$tree/" && cp "$top"/scripts/lib/{build,packages,session}.sh "$tree/scripts/lib/"
+: >"$here/dpkg/status"
+printf '#!/bin/sh\necho "program, version 1"\n' >"$tree/src/scatter" && chmod +x "$tree/src/scatter"
+stub id 'echo 0'
+stub dpkg-query 'for name; do case $name in -*) ;; *) printf "%s\tinstall ok installed\n" "$name" ;; esac; done'
+stub cmake 'mkdir -p build/default && : >build/default/CMakeCache.txt && printf "%s\n" "rule copy" \
+    "  command = cp \$in \$out" "build app/scatter: copy ../../src/scatter" "build scatter: phony app/scatter" >build/default/build.ninja'
+starts "program, version 1"
+[ -f "$tree/build/packages-checked" ] && [ -f "$tree/build/packages-listed" ] ||
+    fail "no stamps of the check in the new build folder: $(ls "$tree/build")"
+rm -rf "$tree"
+
 # Whether the program is up to date is ninja's to tell, by a dry run: a program built, with
 # nothing it is built from changed since, is started as it is and nothing is said (ninja says
 # "no work to do" when it is asked to build); a changed source is built, as is a program whose
