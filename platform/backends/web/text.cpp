@@ -2,6 +2,7 @@
 
 #include "text.h"
 
+#include "number_glyphs.h"
 #include "page.h"
 
 #include "platform/raster/colour.h"
@@ -34,14 +35,38 @@ Point measured(std::string_view text, const TFont& font) {
     return size;
 }
 
+const DrawnText* drawnNumber(std::string_view text, std::string_view face, int pixelSize) {
+    if (face != numberGlyphs.face || pixelSize != numberGlyphs.pixelSize)
+        return nullptr;
+    for (const DrawnText& drawn : numberGlyphs.texts)
+        if (drawn.text == text)
+            return &drawn;
+    return nullptr;
+}
+
 Point WebTextPainter::cell(std::string_view text, const TFont& font) {
+    if (const DrawnText* number = drawnNumber(text, font.GetName(), font.pixelSize()))
+        return number->cell;
     return measured(text, font);
 }
 
-// The browser draws the glyphs smoothed and says how much each pixel is covered; the rasterizer
-// turns that into the classic canvas's pure-colour ink on the surface.
+// The points' numbers go in as the Linux build draws them. Any other text the browser draws
+// smoothed and says how much each pixel is covered; the rasterizer turns that into the classic
+// canvas's pure-colour ink on the surface.
 Rect WebTextPainter::paint(Surface& surface, Point topLeft, std::string_view text,
                            const TFont& font) {
+    if (const DrawnText* number = drawnNumber(text, font.GetName(), font.pixelSize())) {
+        const Rect area{topLeft.x + number->ink.left, topLeft.y + number->ink.top,
+                        topLeft.x + number->ink.right, topLeft.y + number->ink.bottom};
+        const Rgb colour = colorToRgb(font.GetColor());
+        const auto width = static_cast<std::size_t>(area.width());
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                if (number->rows[static_cast<std::size_t>(y - area.top) * width +
+                                 static_cast<std::size_t>(x - area.left)] == '#')
+                    surface.setPixel(x, y, colour);
+        return area.intersected(surface.bounds());
+    }
     Rect box;
     const std::unique_ptr<std::uint8_t, decltype(&std::free)> alpha(
         scatter_page_text_coverage(std::string(text).c_str(), familiesFor(font.GetName()).c_str(),

@@ -1,0 +1,36 @@
+#pragma once
+
+// The points' numbers as the Linux build draws them into the field: each text's glyphs taken
+// from Qt once (tests/number_glyphs.cpp makes number_glyphs.cpp, and the Linux build's
+// number-glyphs test makes it again and compares), so that the page draws them pixel for pixel
+// as the desktop does, whatever the browser's own text would give.
+
+#include "platform/geometry.h"
+
+#include <array>
+#include <string_view>
+
+namespace vcl {
+
+struct DrawnText {
+    std::string_view text;
+    Point cell; // The text's advance and the font's line height.
+    Rect ink;   // Where its ink lies, from the top-left corner of its cell.
+    // ink.width() characters a row, rows top to bottom: '#' where the font's colour goes.
+    std::string_view rows;
+};
+
+// The face and em height the numbers are drawn in, and each number the field draws.
+struct NumberGlyphs {
+    std::string_view face;
+    int pixelSize;
+    std::array<DrawnText, 5> texts;
+};
+
+extern const NumberGlyphs numberGlyphs;
+
+// The drawn text for a text in a face and size, or nothing where the numbers do not hold it.
+[[nodiscard]] const DrawnText* drawnNumber(std::string_view text, std::string_view face,
+                                           int pixelSize);
+
+} // namespace vcl
