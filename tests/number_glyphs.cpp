@@ -29,9 +29,11 @@ vcl::TFont numberFont() {
 }
 
 // One number drawn into a blank surface, well inside it, and its ink read back; every inked
-// pixel must be the font's colour in full, as Qt draws unsmoothed text.
-std::string drawn(vcl::QtTextPainter& painter, const vcl::TFont& font, const std::string& text,
-                  std::string& problem) {
+// pixel must be the font's colour in full, as Qt draws unsmoothed text. Its coverage goes to
+// `arrays` (255 where it is inked, 0 elsewhere, a row a line) and its entry of the table to
+// `table`.
+void drawn(vcl::QtTextPainter& painter, const vcl::TFont& font, const std::string& text,
+           std::ostringstream& arrays, std::ostringstream& table, std::string& problem) {
     constexpr int margin = 32;
     const vcl::Point cell = painter.cell(text, font);
     vcl::Surface surface(cell.x + 2 * margin, cell.y + 2 * margin, paper);
@@ -51,24 +53,32 @@ std::string drawn(vcl::QtTextPainter& painter, const vcl::TFont& font, const std
         }
     if (box.isEmpty()) {
         problem += "number " + text + " has no ink\n";
-        box = {margin, margin, margin, margin};
+        return;
     }
-    std::ostringstream out;
-    out << "        {\"" << text << "\", {" << cell.x << ", " << cell.y << "}, {"
-        << box.left - margin << ", " << box.top - margin << ", " << box.right - margin << ", "
-        << box.bottom - margin << "},\n";
+    arrays << "const std::uint8_t ink" << text << "[] = {\n";
     for (int y = box.top; y < box.bottom; ++y) {
-        out << "         \"";
-        for (int x = box.left; x < box.right; ++x)
-            out << (surface.pixel(x, y) == paper ? '.' : '#');
-        out << "\"" << (y + 1 < box.bottom ? "\n" : "},\n");
+        std::string values;
+        std::string picture;
+        for (int x = box.left; x < box.right; ++x) {
+            const bool inked = surface.pixel(x, y) != paper;
+            values += inked ? "255, " : "  0, ";
+            picture += inked ? '#' : '.';
+        }
+        arrays << "    " << values << "// " << picture << "\n";
     }
-    return out.str();
+    arrays << "};\n";
+    table << "    {\"" << text << "\", {" << cell.x << ", " << cell.y << "}, {" << box.left - margin
+          << ", " << box.top - margin << ", " << box.right - margin << ", " << box.bottom - margin
+          << "}, ink" << text << "},\n";
 }
 
 std::string source(std::string& problem) {
     const vcl::TFont font = numberFont();
     vcl::QtTextPainter painter;
+    std::ostringstream arrays;
+    std::ostringstream table;
+    for (int n = 1; n <= field::MaxPoints; ++n)
+        drawn(painter, font, std::to_string(n), arrays, table, problem);
     std::ostringstream out;
     out << "// The points' numbers as the Linux build draws them (made by "
            "tests/number_glyphs.cpp,\n"
@@ -78,12 +88,17 @@ std::string source(std::string& problem) {
            "\n"
            "namespace vcl {\n"
            "\n"
+           "namespace {\n"
+           "\n"
            "// clang-format off\n"
+        << arrays.str()
+        << "\n"
+           "} // namespace\n"
+           "\n"
            "const NumberGlyphs numberGlyphs = {\""
-        << font.GetName() << "\", " << font.pixelSize() << ", {{\n";
-    for (int n = 1; n <= field::MaxPoints; ++n)
-        out << drawn(painter, font, std::to_string(n), problem);
-    out << "}}};\n"
+        << font.GetName() << "\", " << font.pixelSize() << ", {{\n"
+        << table.str()
+        << "}}};\n"
            "// clang-format on\n"
            "\n"
            "} // namespace vcl\n";

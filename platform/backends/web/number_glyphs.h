@@ -8,6 +8,8 @@
 #include "platform/geometry.h"
 
 #include <array>
+#include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace vcl {
@@ -16,8 +18,9 @@ struct DrawnText {
     std::string_view text;
     Point cell; // The text's advance and the font's line height.
     Rect ink;   // Where its ink lies, from the top-left corner of its cell.
-    // ink.width() characters a row, rows top to bottom: '#' where the font's colour goes.
-    std::string_view rows;
+    // How much of each pixel of that area the glyphs cover, as inkCoverage takes it: 255 where
+    // the font's colour goes, 0 elsewhere, rows top to bottom.
+    std::span<const std::uint8_t> coverage;
 };
 
 // The face and em height the numbers are drawn in, and each number the field draws.

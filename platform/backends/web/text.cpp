@@ -35,13 +35,14 @@ Point measured(std::string_view text, const TFont& font) {
     return size;
 }
 
+// The table holds the numbers 1 to 5 in order, so a text's first character finds its entry.
 const DrawnText* drawnNumber(std::string_view text, std::string_view face, int pixelSize) {
-    if (face != numberGlyphs.face || pixelSize != numberGlyphs.pixelSize)
+    if (text.empty() || face != numberGlyphs.face || pixelSize != numberGlyphs.pixelSize)
         return nullptr;
-    for (const DrawnText& drawn : numberGlyphs.texts)
-        if (drawn.text == text)
-            return &drawn;
-    return nullptr;
+    const auto index = static_cast<std::size_t>(static_cast<unsigned char>(text[0]) - '1');
+    if (index >= numberGlyphs.texts.size() || numberGlyphs.texts[index].text != text)
+        return nullptr;
+    return &numberGlyphs.texts[index];
 }
 
 Point WebTextPainter::cell(std::string_view text, const TFont& font) {
@@ -55,30 +56,25 @@ Point WebTextPainter::cell(std::string_view text, const TFont& font) {
 // canvas's pure-colour ink on the surface.
 Rect WebTextPainter::paint(Surface& surface, Point topLeft, std::string_view text,
                            const TFont& font) {
-    if (const DrawnText* number = drawnNumber(text, font.GetName(), font.pixelSize())) {
-        const Rect area{topLeft.x + number->ink.left, topLeft.y + number->ink.top,
-                        topLeft.x + number->ink.right, topLeft.y + number->ink.bottom};
-        const Rgb colour = colorToRgb(font.GetColor());
-        const auto width = static_cast<std::size_t>(area.width());
-        for (int y = area.top; y < area.bottom; ++y)
-            for (int x = area.left; x < area.right; ++x)
-                if (number->rows[static_cast<std::size_t>(y - area.top) * width +
-                                 static_cast<std::size_t>(x - area.left)] == '#')
-                    surface.setPixel(x, y, colour);
-        return area.intersected(surface.bounds());
-    }
     Rect box;
-    const std::unique_ptr<std::uint8_t, decltype(&std::free)> alpha(
-        scatter_page_text_coverage(std::string(text).c_str(), familiesFor(font.GetName()).c_str(),
-                                   font.pixelSize(), &box.left, &box.top, &box.right, &box.bottom),
-        &std::free);
-    const Rect area{topLeft.x + box.left, topLeft.y + box.top, topLeft.x + box.right,
-                    topLeft.y + box.bottom};
-    if (!alpha || area.isEmpty())
-        return {};
-    const auto size =
-        static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(area.height());
-    return inkCoverage(surface, {area, {alpha.get(), size}}, colorToRgb(font.GetColor()));
+    std::span<const std::uint8_t> alpha;
+    std::unique_ptr<std::uint8_t, decltype(&std::free)> browsers(nullptr, &std::free);
+    if (const DrawnText* number = drawnNumber(text, font.GetName(), font.pixelSize())) {
+        box = number->ink;
+        alpha = number->coverage;
+    } else {
+        browsers.reset(scatter_page_text_coverage(
+            std::string(text).c_str(), familiesFor(font.GetName()).c_str(), font.pixelSize(),
+            &box.left, &box.top, &box.right, &box.bottom));
+        if (browsers && !box.isEmpty())
+            alpha = {browsers.get(), static_cast<std::size_t>(box.width()) *
+                                         static_cast<std::size_t>(box.height())};
+    }
+    return inkCoverage(
+        surface,
+        {{topLeft.x + box.left, topLeft.y + box.top, topLeft.x + box.right, topLeft.y + box.bottom},
+         alpha},
+        colorToRgb(font.GetColor()));
 }
 
 } // namespace vcl
