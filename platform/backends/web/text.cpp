@@ -58,17 +58,17 @@ Rect WebTextPainter::paint(Surface& surface, Point topLeft, std::string_view tex
                            const TFont& font) {
     Rect box;
     std::span<const std::uint8_t> alpha;
-    std::unique_ptr<std::uint8_t, decltype(&std::free)> browsers(nullptr, &std::free);
+    std::unique_ptr<std::uint8_t, decltype(&std::free)> drawnByBrowser(nullptr, &std::free);
     if (const DrawnText* number = drawnNumber(text, font.GetName(), font.pixelSize())) {
         box = number->ink;
         alpha = number->coverage;
     } else {
-        browsers.reset(scatter_page_text_coverage(
+        drawnByBrowser.reset(scatter_page_text_coverage(
             std::string(text).c_str(), familiesFor(font.GetName()).c_str(), font.pixelSize(),
             &box.left, &box.top, &box.right, &box.bottom));
-        if (browsers && !box.isEmpty())
-            alpha = {browsers.get(), static_cast<std::size_t>(box.width()) *
-                                         static_cast<std::size_t>(box.height())};
+        if (drawnByBrowser && !box.isEmpty())
+            alpha = {drawnByBrowser.get(), static_cast<std::size_t>(box.width()) *
+                                               static_cast<std::size_t>(box.height())};
     }
     return inkCoverage(
         surface,
