@@ -8,6 +8,7 @@
 #include "platform/geometry.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -33,7 +34,15 @@ struct NumberGlyphs {
 extern const NumberGlyphs numberGlyphs;
 
 // The drawn text for a text in a face and size, or nothing where the numbers do not hold it.
-[[nodiscard]] const DrawnText* drawnNumber(std::string_view text, std::string_view face,
-                                           int pixelSize);
+// The table holds the numbers 1 to 5 in order, so a text's first character finds its entry.
+[[nodiscard]] inline const DrawnText* drawnNumber(std::string_view text, std::string_view face,
+                                                  int pixelSize) {
+    if (text.empty() || face != numberGlyphs.face || pixelSize != numberGlyphs.pixelSize)
+        return nullptr;
+    const auto index = static_cast<std::size_t>(static_cast<unsigned char>(text[0]) - '1');
+    if (index >= numberGlyphs.texts.size() || numberGlyphs.texts[index].text != text)
+        return nullptr;
+    return &numberGlyphs.texts[index];
+}
 
 } // namespace vcl

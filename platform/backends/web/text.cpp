@@ -35,16 +35,6 @@ Point measured(std::string_view text, const TFont& font) {
     return size;
 }
 
-// The table holds the numbers 1 to 5 in order, so a text's first character finds its entry.
-const DrawnText* drawnNumber(std::string_view text, std::string_view face, int pixelSize) {
-    if (text.empty() || face != numberGlyphs.face || pixelSize != numberGlyphs.pixelSize)
-        return nullptr;
-    const auto index = static_cast<std::size_t>(static_cast<unsigned char>(text[0]) - '1');
-    if (index >= numberGlyphs.texts.size() || numberGlyphs.texts[index].text != text)
-        return nullptr;
-    return &numberGlyphs.texts[index];
-}
-
 Point WebTextPainter::cell(std::string_view text, const TFont& font) {
     if (const DrawnText* number = drawnNumber(text, font.GetName(), font.pixelSize()))
         return number->cell;
