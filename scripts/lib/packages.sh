@@ -2,7 +2,7 @@
 
 # The lists hold for Debian 12 and 13 alike: names without a version (libclang-rt-dev, not
 # libclang-rt-14-dev) follow each release's own compiler. One name depends on the release, and
-# is chosen here by VERSION_CODENAME: Liberation Sans 2 for the page's fonts.
+# is chosen here by VERSION_CODENAME: Liberation Sans 2 for the page's fonts and the Linux tests.
 
 # What building and running the program needs.
 RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-wayland
@@ -36,7 +36,9 @@ if [ -r /etc/os-release ]; then
     done </etc/os-release
 fi
 case "$debian_codename" in
-    bookworm) WEB_BUILD_PACKAGES+=(fonts-liberation2) ;;
+    # The page's numbers are Liberation Sans 2's, as the Linux build draws them: its tests
+    # (number-glyphs) need that release, which Debian 12's fonts-liberation (1.07) is not.
+    bookworm) WEB_BUILD_PACKAGES+=(fonts-liberation2) TEST_PACKAGES+=(fonts-liberation2) ;;
     *) WEB_BUILD_PACKAGES+=(fonts-liberation) ;;
 esac
 # Its tests on top: GoogleTest's source, the three browsers the page is tried in (Chromium,

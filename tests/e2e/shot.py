@@ -7,8 +7,8 @@
   shot.py verdict FILE X Y    'ok', 'error' or 'empty' for the verdict label whose top-left is X, Y
   shot.py lines FILE          how many discs have a line leaving them
   shot.py same-field A B      how many field pixels differ between two shots, the points'
-                              numbers aside
-  shot.py number-pixels A B   how many pixels differ between two shots where the numbers stand
+                              numbers aside (another window system draws other glyphs)
+  shot.py whole-field A B     how many field pixels differ between two shots, numbers and all
 """
 import sys
 
@@ -138,14 +138,9 @@ def number_cells(shot):
     return cells
 
 
-def same_field_differences(a, b):
-    text = number_cells(a) | number_cells(b)
-    return sum(a.rgb(x, y) != b.rgb(x, y) and (x, y) not in text
+def same_field_differences(a, b, aside=frozenset()):
+    return sum(a.rgb(x, y) != b.rgb(x, y) and (x, y) not in aside
                for y in range(max(a.height, b.height)) for x in range(FIELD_RIGHT))
-
-
-def number_differences(a, b):
-    return sum(a.rgb(x, y) != b.rgb(x, y) for x, y in number_cells(a) | number_cells(b))
 
 
 def main(argv):
@@ -162,9 +157,10 @@ def main(argv):
     elif command == "lines":
         print(lines(shot))
     elif command == "same-field":
+        other = Shot(argv[3])
+        print(same_field_differences(shot, other, number_cells(shot) | number_cells(other)))
+    elif command == "whole-field":
         print(same_field_differences(shot, Shot(argv[3])))
-    elif command == "number-pixels":
-        print(number_differences(shot, Shot(argv[3])))
     else:
         sys.exit(__doc__)
 

@@ -2,7 +2,8 @@
 # The checks the scripts make before they go on, each made to fail once: ./run.sh with no
 # display, and its check of the packages skipped and made again; each state dpkg gives a package; a package missing as a preset is configured; a package missing for a user without sudo, apt busy, apt failing and the fonts off
 # Debian (packages.sh); an Xvfb that does not start, a runtime folder others could open and no X
-# display (session.sh); with-wine.sh with no command and with no Wine; release.sh on a tree not clean,
+# display (session.sh); with-wine.sh with no command and with no Wine; make-number-glyphs.sh with
+# and without a build folder and with a build that fails; release.sh on a tree not clean,
 # not a checkout, or with two versions written. Commands that install or build are stand-ins
 # on the front of PATH that note each call; each case has a temporary folder of its own that
 # must be left empty.
@@ -315,6 +316,49 @@ begin "with-wine.sh with no Wine"
 stub dpkg && real dirname grep
 run_alone "$BASH" "$top/scripts/with-wine.sh" true
 expect 1 "Wine's loader is missing (Debian's wine and wine64)"
+
+# make-number-glyphs.sh in a copy of the tree with a stand-in cmake, whose build puts a stand-in
+# number_glyphs in place that notes how it was run: with no build folder it configures one, it
+# builds the tool, runs it on Qt's offscreen platform with a runtime folder of its own (removed
+# afterwards, as the case's temporary folder must be left empty) and says so; a build that fails
+# stops it before the tool runs.
+# build folder | cmake's build | exit status
+glyph_cases=("none|ok|0" "there|ok|0" "there|fails|1")
+for row in "${glyph_cases[@]}"; do
+    IFS='|' read -r folder build wanted <<<"$row"
+    begin "make-number-glyphs.sh, build folder $folder, its build $build"
+    tree=$here/tree
+    mkdir -p "$tree/scripts/lib" "$tree/platform/backends/web"
+    cp "$top/scripts/make-number-glyphs.sh" "$tree/scripts/"
+    cp "$top/scripts/lib/session.sh" "$tree/scripts/lib/"
+    [ "$folder" = none ] || mkdir -p "$tree/build/default"
+    cat >"$here/tool" <<TOOL
+#!/bin/sh
+owned=none; [ -n "\$XDG_RUNTIME_DIR" ] && [ -w "\$XDG_RUNTIME_DIR" ] && owned=own
+echo "number_glyphs \$QT_QPA_PLATFORM \$* runtime \$owned" >>"$calls"
+echo made >"\$1"
+TOOL
+    built="mkdir -p build/default/tests && cp '$here/tool' build/default/tests/number_glyphs && chmod +x build/default/tests/number_glyphs"
+    [ "$build" = ok ] || built="exit 1"
+    stub cmake "case \"\$1\" in --build) $built ;; *) mkdir -p build/default ;; esac"
+    run env -C "$here" -u XDG_RUNTIME_DIR "$BASH" tree/scripts/make-number-glyphs.sh
+    expect "$wanted" ""
+    grep -qx "cmake --build --preset default --target number_glyphs" "$calls" || fail "built no tool: $(cat "$calls")"
+    if [ "$wanted" = 0 ]; then
+        grep -qx "number_glyphs offscreen platform/backends/web/number_glyphs.cpp runtime own" "$calls" ||
+            fail "the tool was not run on the offscreen platform with a runtime folder: $(cat "$calls")"
+        [ "$(cat "$tree/platform/backends/web/number_glyphs.cpp" 2>/dev/null)" = made ] || fail "wrote no number_glyphs.cpp"
+        [ "$out" = "platform/backends/web/number_glyphs.cpp made from the Linux build's numbers" ] || fail "said '$out'"
+    else
+        not_called number_glyphs
+    fi
+    if [ "$folder" = none ]; then
+        grep -qx "cmake --preset default" "$calls" || fail "configured no build folder: $(cat "$calls")"
+    else
+        ! grep -qx "cmake --preset default" "$calls" || fail "configured the build folder there again"
+    fi
+    rm -rf "$tree" "$here/tool"
+done
 
 # release.sh, in a clone of the last commit with this tree's release.sh: each fault is made,
 # committed where it must be, and taken away again.

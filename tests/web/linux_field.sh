@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Linux build given the presses the browser tests give the page (presses_test.js, "the Linux
 # build's presses"), on the X server of DISPLAY: its fields go to SHOTS as linux-joined, -black,
-# -added and -again.ppm, for each engine's fields to be compared with.
+# -added, -again and -over.ppm, for each engine's fields to be compared with.
 #   linux_field.sh LINUX_SCATTER SHOTS
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -36,6 +36,15 @@ over_the_drawing() {
     shot "$1-again"
 }
 
+# Four point STARTs of 5 on that field: the fourth one's 4 stands over a rectangle (NAME-over).
+numbers_over_ink() {
+    for _ in 1 2 3 4; do
+        enter "${points_field[@]}" 5
+        click "${start_points[@]}"
+    done
+    shot "$1-over"
+}
+
 chmod 700 "$runtime"
 XDG_RUNTIME_DIR=$runtime "$linux" >"$shots/linux.log" 2>&1 &
 program=$!
@@ -43,12 +52,13 @@ wait_for_window || fail "the Linux build's window did not appear"
 first_presses linux
 rest_of_the_presses linux
 over_the_drawing linux
+numbers_over_ink linux
 click "${end_button[@]}"
 wait_for_exit "$program"
 program=
 [ "$status" = 0 ] || fail "the Linux build ended with status $status"
 
-for name in joined black added again; do
+for name in joined black added again over; do
     [ -s "$shots/linux-$name.ppm" ] || fail "the Linux build's $name field was not written"
 done
-echo "PASS: the Linux build's joined, black, added and again fields in $shots"
+echo "PASS: the Linux build's joined, black, added, again and over fields in $shots"

@@ -10,7 +10,7 @@ const {check, until, focusGoesTo, textOf, valueOf, verdictIs, enter, paste, boxC
   require('./steps.js');
 
 // The fields the Linux build draws for the same presses (linux_field.sh makes them).
-const linuxFields = ['joined', 'black', 'added', 'again'];
+const linuxFields = ['joined', 'black', 'added', 'again', 'over'];
 
 inEveryEngine((check_) => {
   // With the keyboard alone, as in the x11 test: START 40, five points, RUN. Each rectangle goes
@@ -32,7 +32,7 @@ inEveryEngine((check_) => {
     await page.type('5');
     await page.press('Enter');
     const entered = await fieldShot(page, shots, `${engine}-entered`);
-    check(judge('same-field', path.join(shots, `${engine}-forty.ppm`), entered) === '0', 'Enter in an entry drew');
+    check(judge('whole-field', path.join(shots, `${engine}-forty.ppm`), entered) === '0', 'Enter in an entry drew');
     check(await textOf(page, 'out2') === '', 'Enter in an entry gave a verdict');
     await page.press('Shift+Tab', 'Enter');
     await verdictIs(page, 'out2', 'ok', 'START 5');
@@ -47,7 +47,7 @@ inEveryEngine((check_) => {
   // The presses the Linux build is given too (tests/e2e/drive.sh): START 40, five points, RUN;
   // 29, then a count that is no number, its box closed, then 30 and RUN; then on the field that
   // holds that drawing three more points and RUN, and a START of 45 over all of it, which leaves
-  // no disc of before.
+  // no disc of before; then four point STARTs of 5, whose last 4 stands over a rectangle's ink.
   check_('the Linux build\'s presses', {}, async ({page, open, engine, shots}) => {
     await open();
     const shot = (name) => fieldShot(page, shots, `${engine}-${name}`);
@@ -84,10 +84,16 @@ inEveryEngine((check_) => {
     await verdictIs(page, 'out1', 'ok', '45 over the drawing');
     const left = discs(await shot('again')).length;
     check(left === 0, `START 45 over the drawing left ${left} discs of before`);
+    for (const time of [1, 2, 3, 4]) {
+      await enter(page, 'in2', '5');
+      await page.click('#Button3');
+      await verdictIs(page, 'out2', 'ok', `5 points, time ${time} of 4`);
+    }
+    await shot('over');
   });
 
-  // Those fields are the Linux build's, pixel for pixel, the points' numbers aside (the faces
-  // differ); the pixels where the numbers stand are told.
+  // Those fields are the Linux build's, pixel for pixel, the points' numbers too: the page draws
+  // them from the Linux build's own glyphs.
   check_('the fields are the Linux build\'s', {}, async ({engine, shots, skip}) => {
     const missing = linuxFields.filter((name) => !fs.existsSync(path.join(shots, `linux-${name}.ppm`)));
     if (missing.length > 0)
@@ -95,11 +101,9 @@ inEveryEngine((check_) => {
     for (const name of linuxFields) {
       const own = path.join(shots, `${engine}-${name}.ppm`);
       check(fs.existsSync(own), `no ${own}: the Linux build's presses did not get that far`);
-      const differences = judge('same-field', own, path.join(shots, `linux-${name}.ppm`));
-      check(differences === '0', `${name}: the page and the Linux build differ in ${differences} field pixels, the points' numbers aside`);
+      const differences = judge('whole-field', own, path.join(shots, `linux-${name}.ppm`));
+      check(differences === '0', `${name}: the page and the Linux build differ in ${differences} field pixels`);
     }
-    console.log(`# ${engine}: where the points' numbers stand, ` +
-                `${judge('number-pixels', path.join(shots, `${engine}-joined.ppm`), path.join(shots, 'linux-joined.ppm'))} pixels differ`);
   });
 
   // A paste keeps what comes before its first line break: a real Ctrl+V, whose default the page

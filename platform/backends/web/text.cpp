@@ -2,6 +2,7 @@
 
 #include "text.h"
 
+#include "number_glyphs.h"
 #include "page.h"
 
 #include "platform/raster/colour.h"
@@ -35,25 +36,35 @@ Point measured(std::string_view text, const TFont& font) {
 }
 
 Point WebTextPainter::cell(std::string_view text, const TFont& font) {
+    if (const DrawnText* number = drawnNumber(text, font.GetName(), font.pixelSize()))
+        return number->cell;
     return measured(text, font);
 }
 
-// The browser draws the glyphs smoothed and says how much each pixel is covered; the rasterizer
-// turns that into the classic canvas's pure-colour ink on the surface.
+// The points' numbers go in as the Linux build draws them. Any other text the browser draws
+// smoothed and says how much each pixel is covered; the rasterizer turns that into the classic
+// canvas's pure-colour ink on the surface.
 Rect WebTextPainter::paint(Surface& surface, Point topLeft, std::string_view text,
                            const TFont& font) {
     Rect box;
-    const std::unique_ptr<std::uint8_t, decltype(&std::free)> alpha(
-        scatter_page_text_coverage(std::string(text).c_str(), familiesFor(font.GetName()).c_str(),
-                                   font.pixelSize(), &box.left, &box.top, &box.right, &box.bottom),
-        &std::free);
-    const Rect area{topLeft.x + box.left, topLeft.y + box.top, topLeft.x + box.right,
-                    topLeft.y + box.bottom};
-    if (!alpha || area.isEmpty())
-        return {};
-    const auto size =
-        static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(area.height());
-    return inkCoverage(surface, {area, {alpha.get(), size}}, colorToRgb(font.GetColor()));
+    std::span<const std::uint8_t> alpha;
+    std::unique_ptr<std::uint8_t, decltype(&std::free)> drawnByBrowser(nullptr, &std::free);
+    if (const DrawnText* number = drawnNumber(text, font.GetName(), font.pixelSize())) {
+        box = number->ink;
+        alpha = number->coverage;
+    } else {
+        drawnByBrowser.reset(scatter_page_text_coverage(
+            std::string(text).c_str(), familiesFor(font.GetName()).c_str(), font.pixelSize(),
+            &box.left, &box.top, &box.right, &box.bottom));
+        if (drawnByBrowser && !box.isEmpty())
+            alpha = {drawnByBrowser.get(), static_cast<std::size_t>(box.width()) *
+                                               static_cast<std::size_t>(box.height())};
+    }
+    return inkCoverage(
+        surface,
+        {{topLeft.x + box.left, topLeft.y + box.top, topLeft.x + box.right, topLeft.y + box.bottom},
+         alpha},
+        colorToRgb(font.GetColor()));
 }
 
 } // namespace vcl
