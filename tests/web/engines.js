@@ -39,9 +39,9 @@ const madeUpHost = 'scatter.test';
 const phoneViewport = {width: 390, height: 844};
 
 // What each engine's driver cannot do, and why. A feature is a method of the page (or, for
-// deviceScale, phone, profile and hostAlias, an option of newPage). tabKeepsOK and
-// workerFromHttpCache are not the driver's but the page's: what the page does not do in that
-// engine, said here so that the rest of its check still runs there.
+// deviceScale, phone, profile and hostAlias, an option of newPage). workerFromHttpCache is not the
+// driver's but the page's: what the page does not do in that engine, said here so that the rest
+// of its check still runs there.
 const cannot = {
   chromium: {},
   firefox: {
@@ -52,8 +52,7 @@ const cannot = {
     deviceScale: 'a device scale is a preference of the whole profile (layout.css.devPixelsPerPx), not of a page',
     phone: 'WebDriver BiDi emulates no touch screen (puppeteer\'s hasTouch and isMobile are CDP\'s)',
     pressAtOnce: 'BiDi performs each action once the page has taken the last: five Enter presses sent at once made three boxes',
-    screenshot: 'a screenshot of the page in device pixels is only needed at a device scale, which Firefox has not',
-    tabKeepsOK: 'the page lets Shift+Tab in the error box take the focus to the <dialog> itself here, not back to OK'
+    screenshot: 'a screenshot of the page in device pixels is only needed at a device scale, which Firefox has not'
   },
   webkit: {
     accessibilityTree: 'WebDriver classic gives no accessibility tree',
@@ -68,7 +67,6 @@ const cannot = {
     initScript: 'WebDriver classic runs no script before a document\'s own',
     earlyConsole: 'WebDriver classic gives no console: it is listened to from the first script the driver runs in a ' +
                   'document, so what the page says while it loads is not heard',
-    tabKeepsOK: 'the page lets Tab in the error box take the focus to the <dialog> itself here, not back to OK',
     workerFromHttpCache: 'WebKitGTK\'s service worker does not find in the HTTP cache what the page loaded (the page\'s own ' +
                          'fetch with only-if-cached does): its install asks the server for each file again'
   }

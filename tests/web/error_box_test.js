@@ -42,7 +42,7 @@ inEveryEngine((check_) => {
     const shown = JSON.stringify(text);
     const needs = how === 'paste' ? ['clip', ...(text.includes('\0') ? ['clipKeepsNul'] : [])] : [];
     check_(`the box for ${how === 'type' ? 'typed' : 'pasted'} ${shown}, closed by ${close}`, {needs},
-           async ({page, open, can}) => {
+           async ({page, open}) => {
              await open();
              if (how === 'type') await enter(page, entry, text);
              else await paste(page, entry, text);
@@ -61,12 +61,10 @@ inEveryEngine((check_) => {
                const meant = `alertdialog "scatter" "${message.replace(/[ \t\n\f\r]+/g, ' ')}"`;
                check(told === meant, `assistive tools are told the box is ${told}, not ${meant}`);
              }
-             if (can('tabKeepsOK')) {
-               await page.press('Tab');
-               await focusGoesTo(page, 'box OK', 'Tab in the box');
-               await page.press('Shift+Tab');
-               await focusGoesTo(page, 'box OK', 'Shift+Tab in the box');
-             }
+             await page.press('Tab');
+             await focusGoesTo(page, 'box OK', 'Tab in the box');
+             await page.press('Shift+Tab');
+             await focusGoesTo(page, 'box OK', 'Shift+Tab in the box');
              await closeBox(page, close);
              await boxGoes(page, `${close} for ${shown}`);
              await focusGoesTo(page, startFor[entry], `${close} closed the box`);

@@ -406,12 +406,18 @@ mergeInto(LibraryManager.library, {
       dialog.remove();
       release();
     });
-    // As with the desktop's box, Enter presses OK wherever its focus is, and a click on the form
-    // behind it leaves the focus in the box.
+    // As with the desktop's box, Enter presses OK wherever its focus is, and so does Space where
+    // the focus is on the box itself (Firefox gives it the focus on a click outside it); Tab and
+    // Shift+Tab keep the focus on OK, its one control (left alone, WebKit's Tab and Firefox's
+    // Shift+Tab take it to the <dialog>; WebKitGTK names Shift+Tab's key Unidentified, its code
+    // Tab); and a click on the form behind it leaves the focus in the box.
     dialog.addEventListener('keydown', function (event) {
-      if (event.key === 'Enter') {
+      if (event.key === 'Enter' || (event.key === ' ' && event.target !== ok)) {
         event.preventDefault();
         close();
+      } else if (event.key === 'Tab' || event.code === 'Tab') {
+        event.preventDefault();
+        ok.focus();
       }
     });
     dialog.addEventListener('focusout', function (event) {
