@@ -77,7 +77,7 @@ inEveryEngine((check_) => {
   // buttons are, not as the engine's own button. A click on END or START behind it does nothing
   // and leaves the focus in the box (Firefox gives it to the <dialog> itself on a click outside
   // it, where Chromium and WebKit leave it on OK); Enter closes it with the focus back on START,
-  // and so does Escape.
+  // and so do Space, after another click behind it, and Escape.
   check_('the box holds the form until it is closed', {}, async ({page, open}) => {
     await open();
     await page.click('#in1');
@@ -108,6 +108,12 @@ inEveryEngine((check_) => {
     await page.press('Enter');
     await boxGoes(page, 'Enter');
     await focusGoesTo(page, 'Button1', 'Enter closed the box');
+    await page.press('Enter');
+    await boxComes(page, 'Enter on START');
+    await page.click('#Button2');
+    await page.press('Space');
+    await boxGoes(page, 'Space after a click behind the box');
+    await focusGoesTo(page, 'Button1', 'Space closed the box');
     await page.press('Enter');
     await boxComes(page, 'Enter on START');
     await page.press('Escape');
