@@ -114,22 +114,44 @@ inEveryEngine((check_) => {
            (ctx) => sidesShow(ctx, `${percent} %`, () => ctx.page.zoom(level)));
   }
 
-  // On a 390 x 844 touch screen the page keeps its size and scrolls: the first view shows the
-  // field, taps reach every control, and the error box, long as an entry's text makes it, is
-  // wholly in what the user sees.
+  // A view 390 pixels wide, a phone's or a narrow window's: the page keeps its size and scrolls.
+  // Its first view shows the first entry and START whole, and the field's left edge is a scroll
+  // to the left away.
+  const view = (page) => page.evaluate(() => ({left: visualViewport.pageLeft, top: visualViewport.pageTop,
+                                                width: visualViewport.width, height: visualViewport.height}));
+  const inView = (page, selector) => page.evaluate((chosen) => {
+    const box = document.querySelector(chosen).getBoundingClientRect();
+    const [left, top] = [visualViewport.pageLeft, visualViewport.pageTop];
+    return box.left + scrollX >= left && box.top + scrollY >= top && box.right + scrollX <= left + visualViewport.width &&
+           box.bottom + scrollY <= top + visualViewport.height;
+  }, selector);
+  async function firstViewShowsControls(page, what) {
+    await focusGoesTo(page, 'in1', `the start ${what}`);
+    const first = await view(page);
+    for (const id of ['in1', 'Button1'])
+      check(await inView(page, `#${id}`), `${what} the first view (${first.left}..${first.left + first.width} x ` +
+            `${first.top}..${first.top + first.height}) does not show ${id} whole`);
+    await page.evaluate(() => scrollTo(0, 0));
+    const scrolled = await view(page);
+    const edge = await page.evaluate(() => document.querySelector('.form .surface').getBoundingClientRect().left + scrollX);
+    check(scrolled.left <= edge, `${what} a scroll to the left shows the view from ${scrolled.left}, not the field's left edge at ${edge}`);
+  }
+  check_('a narrow window first shows the controls', {needs: ['narrow'], page: {narrow: true}}, async ({page, open}) => {
+    await open();
+    await firstViewShowsControls(page, 'in a narrow window');
+  });
+
+  // On a 390 x 844 touch screen the same, and taps reach every control, and the error box, long
+  // as an entry's text makes it, is wholly in what the user sees.
   check_('on a 390 x 844 touch screen', {needs: ['phone'], page: {phone: true}}, async ({page, open, shots, engine}) => {
     await open();
-    await focusGoesTo(page, 'in1', 'the start on a phone');
-    const view = () => page.evaluate(() => ({left: visualViewport.pageLeft, top: visualViewport.pageTop,
-                                             width: visualViewport.width, height: visualViewport.height}));
-    const first = await view();
-    check(first.left === 0 && first.top === 0, `on a phone the first view is panned to ${first.left}, ${first.top}`);
+    await firstViewShowsControls(page, 'on a phone');
     await page.tap('#in1');
     await page.press('Control+A');
     await page.type('abc'.repeat(40));
     await page.tap('#Button1');
     await boxComes(page, 'a long count that is no number');
-    const shown = await view();
+    const shown = await view(page);
     const placed = await page.evaluate(() => {
       const own = document.querySelector('dialog.error-box[open]').getBoundingClientRect();
       return {left: own.left + scrollX, top: own.top + scrollY, right: own.right + scrollX, bottom: own.bottom + scrollY};
