@@ -513,11 +513,24 @@ async function webkit({scratch, environment}) {
     await evaluate(() => {});
   };
   // MiniBrowser's zoom, by its own keys (WebDriver's key actions go to the page, not to the
-  // browser's window), sent to its window on the X server; each step is 1.2 times the last.
+  // browser's window), sent to its window on the X server, which is given the focus first: other
+  // tests' browsers may share the display. Each step is 1.2 times the last.
   let zoomLevel = 0;
+  const browserWindow = () => {
+    const run = (...args) => execFileSync(args[0], args.slice(1), {env: environment, encoding: 'utf8'}).trim();
+    for (const pid of run('pgrep', '-P', String(driver.pid)).split('\n')) {
+      try {
+        return run('xdotool', 'search', '--onlyvisible', '--pid', pid).split('\n')[0];
+      } catch {
+        // Not the browser, or none of its windows shown.
+      }
+    }
+    throw new Error('no window of MiniBrowser on the X server');
+  };
   const zoomTo = async (level) => {
     const keys = level === 0 ? ['ctrl+0'] : Array(Math.abs(level - zoomLevel)).fill(level < zoomLevel ? 'ctrl+minus' : 'ctrl+plus');
-    execFileSync('xdotool', ['key', '--delay', '100', ...keys], {env: environment});
+    execFileSync('xdotool', ['windowfocus', '--sync', browserWindow(), 'key', '--delay', '100', ...keys],
+                 {env: environment, stdio: 'ignore'});
     zoomLevel = level;
     await sleep(500);
   };

@@ -50,7 +50,7 @@ inEveryEngine((check_) => {
   // Firefox a zoom is a device scale to the page (devicePixelRatio follows it), and a device
   // scale of 0.5 to 6 covers zooms of 50 to 200 % at device scales of 1 to 3; WebKitGTK keeps
   // devicePixelRatio at 1 under its own zoom, which MiniBrowser's keys set.
-  const sidesShow = async ({page, open, shots, engine}, name, set) => {
+  const sidesShow = async ({page, open, shots, engine}, name, meant, set) => {
     await open();
     await set();
     // From the keyboard: WebKit's pointer does not follow its zoom.
@@ -66,6 +66,7 @@ inEveryEngine((check_) => {
     });
     const big = pngToShot(path.join(shots, `${engine}-zoom-${name.replace(/ /g, '')}.png`));
     const scale = big.width / cssWidth;
+    check(Math.abs(scale - meant) < 0.01, `at ${name}, a CSS pixel is ${scale.toFixed(3)} device pixels, not ${meant.toFixed(3)}`);
     const linear = (value) => ((value /= 255) <= 0.04045 ? value / 12.92 : ((value + 0.055) / 1.055) ** 2.4);
     const luminance = (pixels, i) => 0.2126 * linear(pixels[i]) + 0.7152 * linear(pixels[i + 1]) + 0.0722 * linear(pixels[i + 2]);
     const field = luminance(small.pixels, 0);
@@ -106,12 +107,12 @@ inEveryEngine((check_) => {
   };
   for (const scale of [0.5, 0.58, 0.67, 0.75, 0.8, 0.9, 1.1, 1.25, 1.5, 2, 2.5, 3, 4]) {
     check_(`each side dark at a device scale of ${scale}`, {needs: ['deviceScale', 'screenshot'], page: {deviceScale: scale}},
-           (ctx) => sidesShow(ctx, `scale ${scale}`, async () => {}));
+           (ctx) => sidesShow(ctx, `scale ${scale}`, scale, async () => {}));
   }
   for (const level of [-3, -2, -1, 1, 2, 3, 4]) {
     const percent = Math.round(100 * 1.2 ** level);
     check_(`each side dark zoomed to ${percent} %`, {needs: ['zoom', 'screenshot']},
-           (ctx) => sidesShow(ctx, `${percent} %`, () => ctx.page.zoom(level)));
+           (ctx) => sidesShow(ctx, `${percent} %`, 1.2 ** level, () => ctx.page.zoom(level)));
   }
 
   // A view 390 pixels wide, a phone's or a narrow window's: the page keeps its size and scrolls.
