@@ -50,14 +50,15 @@ inEveryEngine((check_) => {
   // Firefox a zoom is a device scale to the page (devicePixelRatio follows it), and a device
   // scale of 0.5 to 6 covers zooms of 50 to 200 % at device scales of 1 to 3; WebKitGTK keeps
   // devicePixelRatio at 1 under its own zoom, which MiniBrowser's keys set.
-  const sidesShow = async ({page, open, shots, engine}, name, meant, set) => {
+  const sidesShow = async ({page, open, shots, engine}, name, meant, set, setAfter = false) => {
     await open();
-    await set();
+    if (!setAfter) await set();
     // From the keyboard: WebKit's pointer does not follow its zoom.
     await focusGoesTo(page, 'in1', `the start at ${name}`);
     await page.type('40');
     await page.press('Tab', 'Space');
     await verdictIs(page, 'out1', 'ok', `at ${name}, 40`);
+    if (setAfter) await set();
     await page.evaluate(() => new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn))));
     const small = readShot(await fieldShot(page, shots, `${engine}-zoom-${name.replace(/ /g, '')}`));
     const [corner, cssWidth] = await page.evaluate(() => {
@@ -114,6 +115,26 @@ inEveryEngine((check_) => {
     check_(`each side dark zoomed to ${percent} %`, {needs: ['zoom', 'screenshot']},
            (ctx) => sidesShow(ctx, `${percent} %`, 1.2 ** level, () => ctx.page.zoom(level)));
   }
+  // A zoom changed over a drawing is followed, out and back: at 100 % again the view is the
+  // surface's pixels, one for one.
+  check_('a drawing zoomed out to 69 % and back', {needs: ['zoom', 'screenshot']}, async (ctx) => {
+    const {page, shots, engine} = ctx;
+    await sidesShow(ctx, '69 % after START', 1.2 ** -2, () => page.zoom(-2), true);
+    await page.zoom(0);
+    await page.evaluate(() => new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn))));
+    const small = readShot(await fieldShot(page, shots, `${engine}-zoom-back`));
+    const big = pngToShot(path.join(shots, `${engine}-zoom-back.png`));
+    const [left, top] = await page.evaluate(() => {
+      const box = document.querySelector('.form .surface').getBoundingClientRect();
+      return [Math.round(box.left), Math.round(box.top)];
+    });
+    let differing = 0;
+    for (let y = 0; y < small.height; ++y)
+      for (let x = 0; x < fieldRight; ++x)
+        if ([0, 1, 2].some((c) => big.pixels[3 * ((top + y) * big.width + left + x) + c] !== small.pixels[3 * (y * small.width + x) + c]))
+          ++differing;
+    check(differing === 0, `zoomed back to 100 %, ${differing} pixels of the field are not the surface's`);
+  });
 
   // A view 390 pixels wide, a phone's or a narrow window's: the page keeps its size and scrolls.
   // Its first view shows the first entry and START whole, and the field's left edge is a scroll
