@@ -104,7 +104,8 @@ inEveryEngine((check_) => {
           first = `, the first at ${x}, ${y} (its ${lost[0][0]} ${Math.min(...lost[0][1]).toFixed(2)}:1)`;
       }
     check(rectangles >= 10, `at ${name}, only ${rectangles} rectangles are wholly in view`);
-    check(faint === 0, `at ${name}, ${faint} of the ${rectangles} rectangles in view have a side less than 2:1 darker than the field${first}`);
+    check(faint === 0, `at ${name}, ${faint} of the ${rectangles} rectangles in view have a side less than 2:1 darker ` +
+          `than the field${first}`);
   };
   for (const scale of [0.5, 0.58, 0.67, 0.75, 0.8, 0.9, 1.1, 1.25, 1.5, 2, 2.5, 3, 4]) {
     check_(`each side dark at a device scale of ${scale}`, {needs: ['deviceScale', 'screenshot'], page: {deviceScale: scale}},
@@ -131,8 +132,8 @@ inEveryEngine((check_) => {
     let differing = 0;
     for (let y = 0; y < small.height; ++y)
       for (let x = 0; x < fieldRight; ++x)
-        if ([0, 1, 2].some((c) => big.pixels[3 * ((top + y) * big.width + left + x) + c] !== small.pixels[3 * (y * small.width + x) + c]))
-          ++differing;
+        if ([0, 1, 2].some((c) => big.pixels[3 * ((top + y) * big.width + left + x) + c] !==
+                                  small.pixels[3 * (y * small.width + x) + c])) ++differing;
     check(differing === 0, `zoomed back to 100 %, ${differing} pixels of the field are not the surface's`);
   });
 
@@ -156,7 +157,8 @@ inEveryEngine((check_) => {
     await page.evaluate(() => scrollTo(0, 0));
     const scrolled = await view(page);
     const edge = await page.evaluate(() => document.querySelector('.form .surface').getBoundingClientRect().left + scrollX);
-    check(scrolled.left <= edge, `${what} a scroll to the left shows the view from ${scrolled.left}, not the field's left edge at ${edge}`);
+    check(scrolled.left <= edge,
+          `${what} a scroll to the left shows the view from ${scrolled.left}, not the field's left edge at ${edge}`);
   }
   check_('a narrow window first shows the controls', {needs: ['narrow'], page: {narrow: true}}, async ({page, open}) => {
     await open();
