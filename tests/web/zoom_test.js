@@ -58,6 +58,9 @@ inEveryEngine((check_) => {
     await page.type('40');
     await page.press('Tab', 'Space');
     await verdictIs(page, 'out1', 'ok', `at ${name}, 40`);
+    // START again, a drawing over the first: the view follows each.
+    await page.press('Space');
+    await verdictIs(page, 'out1', 'ok', `at ${name}, 40 again`);
     if (setAfter) await set();
     await page.evaluate(() => new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn))));
     const small = readShot(await fieldShot(page, shots, `${engine}-zoom-${name.replace(/ /g, '')}`));
