@@ -43,9 +43,9 @@ const madeUpHost = 'scatter.test';
 const phoneViewport = {width: 390, height: 844};
 
 // What each engine's driver cannot do, and why. A feature is a method of the page (or, for
-// deviceScale, phone, narrow, profile and hostAlias, an option of newPage). workerFromHttpCache is not the
-// driver's but the page's: what the page does not do in that engine, said here so that the rest
-// of its check still runs there.
+// deviceScale, phone, narrow, profile and hostAlias, an option of newPage). workerFromHttpCache
+// is not the driver's but the page's: what the page does not do in that engine, said here so that
+// the rest of its check still runs there.
 const cannot = {
   chromium: {
     zoom: 'playwright has no browser zoom: its device scale is what a zoom gives the page (devicePixelRatio follows it)'
