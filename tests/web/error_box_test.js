@@ -76,8 +76,8 @@ inEveryEngine((check_) => {
   // A count that is no number: the box, modal, titled scatter, its OK drawn as the form's
   // buttons are, not as the engine's own button. A click on END or START behind it does nothing
   // and leaves the focus in the box (Firefox gives it to the <dialog> itself on a click outside
-  // it, where Chromium and WebKit leave it on OK); Enter closes it with the focus back on START,
-  // and so do Space, after another click behind it, and Escape.
+  // it, where Chromium and WebKit leave it on OK), and Tab then takes it to OK; Enter closes it
+  // with the focus back on START, and so do Space, after another click behind it, and Escape.
   check_('the box holds the form until it is closed', {}, async ({page, open}) => {
     await open();
     await page.click('#in1');
@@ -110,6 +110,9 @@ inEveryEngine((check_) => {
     await focusGoesTo(page, 'Button1', 'Enter closed the box');
     await page.press('Enter');
     await boxComes(page, 'Enter on START');
+    await page.click('#Button2');
+    await page.press('Tab');
+    await focusGoesTo(page, 'box OK', 'a click behind the box and Tab');
     await page.click('#Button2');
     await page.press('Space');
     await boxGoes(page, 'Space after a click behind the box');
