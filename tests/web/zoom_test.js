@@ -119,6 +119,30 @@ inEveryEngine((check_) => {
     check_(`each side dark zoomed to ${percent} %`, {needs: ['zoom', 'screenshot']},
            (ctx) => sidesShow(ctx, `${percent} %`, 1.2 ** level, () => ctx.page.zoom(level)));
   }
+  // Zoomed out, a press that draws without erasing (RUN's lines, filled) reaches the view too.
+  check_('RUN shown zoomed out', {needs: ['deviceScale'], page: {deviceScale: 0.67}}, async ({page, open}) => {
+    await open();
+    const view = () => page.evaluate(() => new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn)))
+      .then(() => {
+        const zoomed = document.querySelector('.form .zoomed');
+        if (!zoomed) return 'none';
+        const copy = document.createElement('canvas');
+        [copy.width, copy.height] = [zoomed.width, zoomed.height];
+        const context = copy.getContext('2d');
+        context.drawImage(zoomed, 0, 0);
+        return Array.from(context.getImageData(0, 0, copy.width, copy.height).data).filter((value) => value === 0).length;
+      }));
+    await enter(page, 'in1', '40');
+    await page.click('#Button1');
+    await enter(page, 'in2', '5');
+    await page.click('#Button3');
+    await verdictIs(page, 'out2', 'ok', 'zoomed out, 5 points');
+    const before = await view();
+    await page.click('#Button4');
+    const after = await view();
+    check(before !== 'none' && after > before, `zoomed out, RUN left the view's black at ${before}, now ${after}`);
+  });
+
   // A zoom changed over a drawing is followed, out and back: at 100 % again the view is the
   // surface's pixels, one for one.
   check_('a drawing zoomed out to 69 % and back', {needs: ['zoom', 'screenshot']}, async (ctx) => {
