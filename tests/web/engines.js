@@ -2,9 +2,10 @@
 // The browsers the page is tried in, each behind the same small driver, so that each check is
 // written once and runs in every engine that can do it. launch(name) gives
 //   {name, version, newPage(options), close()}
-// and newPage({deviceScale, phone, profile, hostAlias, httpCache}) a fresh page (a context of its
-// own where the engine has them; with hostAlias, one that resolves the made-up host madeUpHost to
-// this machine; with httpCache, one whose requests the driver leaves to the browser's HTTP cache)
+// and newPage({deviceScale, phone, narrow, profile, hostAlias, httpCache}) a fresh page (a context
+// of its own where the engine has them; phone, a 390 x 844 touch screen; narrow, a 390 x 844 view
+// without touch; with hostAlias, one that resolves the made-up host madeUpHost to this machine;
+// with httpCache, one whose requests the driver leaves to the browser's HTTP cache)
 // with
 //   open(url)               navigates, and resolves once the document has loaded
 //   reload()                the same page again
@@ -16,6 +17,9 @@
 //   click(selector), dblclick(selector), pointer(selector, 'down'), pointer(null, 'up')
 //                           the mouse's left button at the centre of the element, or let go
 //                           where it went down
+//   screenshot(file, selector)  the view, or the element, as a PNG in device pixels
+//   zoom(level)             the browser's own zoom, as a person sets it with Ctrl+minus and
+//                           Ctrl+plus: level steps out (below 0) or in from 100 %
 //   problems()              what the console said so far as errors or warnings, one line each
 //   close()
 // and, where the engine can, the features `cannot` below names. What an engine cannot do is said
@@ -30,7 +34,7 @@ const http = require('http');
 const net = require('net');
 const os = require('os');
 const path = require('path');
-const {spawn} = require('child_process');
+const {execFileSync, spawn} = require('child_process');
 
 const viewport = {width: 900, height: 640};
 // The made-up host name a page may be served to (newPage's hostAlias), which each browser that
@@ -39,36 +43,35 @@ const madeUpHost = 'scatter.test';
 const phoneViewport = {width: 390, height: 844};
 
 // What each engine's driver cannot do, and why. A feature is a method of the page (or, for
-// deviceScale, phone, profile and hostAlias, an option of newPage). tabKeepsOK and
-// workerFromHttpCache are not the driver's but the page's: what the page does not do in that
-// engine, said here so that the rest of its check still runs there.
+// deviceScale, phone, narrow, profile and hostAlias, an option of newPage). workerFromHttpCache
+// is not the driver's but the page's: what the page does not do in that engine, said here so that
+// the rest of its check still runs there.
 const cannot = {
-  chromium: {},
+  chromium: {
+    zoom: 'playwright has no browser zoom: its device scale is what a zoom gives the page (devicePixelRatio follows it)'
+  },
   firefox: {
     accessibilityTree: 'WebDriver BiDi gives no accessibility tree (puppeteer\'s snapshot needs CDP)',
     fontsOf: 'WebDriver BiDi does not say which face drew a text (CSS.getPlatformFontsForNode is CDP\'s)',
     manifest: 'Firefox does not install pages, and reads no manifest',
     clipKeepsNul: 'Firefox\'s clipboard drops a NUL (U+0000) from the text it is given',
-    deviceScale: 'a device scale is a preference of the whole profile (layout.css.devPixelsPerPx), not of a page',
     phone: 'WebDriver BiDi emulates no touch screen (puppeteer\'s hasTouch and isMobile are CDP\'s)',
     pressAtOnce: 'BiDi performs each action once the page has taken the last: five Enter presses sent at once made three boxes',
-    screenshot: 'a screenshot of the page in device pixels is only needed at a device scale, which Firefox has not',
-    tabKeepsOK: 'the page lets Shift+Tab in the error box take the focus to the <dialog> itself here, not back to OK'
+    zoom: 'puppeteer has no browser zoom: its device scale is what a zoom gives the page (devicePixelRatio follows it)'
   },
   webkit: {
     accessibilityTree: 'WebDriver classic gives no accessibility tree',
     fontsOf: 'WebDriver classic does not say which face drew a text',
     manifest: 'MiniBrowser does not install pages, and reads no manifest',
     clip: 'WebDriver classic has no clipboard, and a page may not write it unasked',
-    deviceScale: 'WebKitWebDriver sets no device scale',
+    deviceScale: 'WebKitWebDriver sets no device scale (its zoom is the zoom checks\')',
     phone: 'WebKitWebDriver emulates no touch screen',
+    narrow: 'WebKitWebDriver sets no viewport: MiniBrowser is full screen',
     hostAlias: 'WebKitGTK resolves host names through the system, which has no name for a made-up host',
     pressAtOnce: 'WebDriver\'s actions are performed one after another: presses cannot be queued ahead of the page',
-    screenshot: 'a screenshot of the page in device pixels is only needed at a device scale, which WebKit has not',
     initScript: 'WebDriver classic runs no script before a document\'s own',
     earlyConsole: 'WebDriver classic gives no console: it is listened to from the first script the driver runs in a ' +
                   'document, so what the page says while it loads is not heard',
-    tabKeepsOK: 'the page lets Tab in the error box take the focus to the <dialog> itself here, not back to OK',
     workerFromHttpCache: 'WebKitGTK\'s service worker does not find in the HTTP cache what the page loaded (the page\'s own ' +
                          'fetch with only-if-cached does): its install asks the server for each file again'
   }
@@ -238,8 +241,8 @@ async function chromium({scratch, environment}) {
   return {
     name: 'chromium',
     version: `Chromium ${browser.version()}`,
-    async newPage({deviceScale = 1, phone = false, profile = false, hostAlias = null, httpCache = false} = {}) {
-      const settings = {viewport: phone ? phoneViewport : viewport, deviceScaleFactor: deviceScale, isMobile: phone,
+    async newPage({deviceScale = 1, phone = false, narrow = false, profile = false, hostAlias = null, httpCache = false} = {}) {
+      const settings = {viewport: phone || narrow ? phoneViewport : viewport, deviceScaleFactor: deviceScale, isMobile: phone,
                         hasTouch: phone, permissions: ['clipboard-read', 'clipboard-write']};
       // A profile kept as a person's is (an incognito context can install no page); a made-up
       // host name that this machine's resolver cannot know, mapped to it by a browser of its own.
@@ -288,13 +291,13 @@ async function firefox({scratch, environment}) {
       name: 'firefox',
       version: await browser.version(),
       notes,
-      async newPage() {
+      async newPage({deviceScale = 1, narrow = false} = {}) {
         const context = await browser.createBrowserContext();
         const page = await context.newPage();
         try {
-          await page.setViewport(viewport);
+          await page.setViewport({...(narrow ? phoneViewport : viewport), deviceScaleFactor: deviceScale});
         } catch (error) {
-          if (!/unknown command|not supported|unsupported/i.test(error.message)) throw error;
+          if (!/unknown command|not supported|unsupported/i.test(error.message) || deviceScale !== 1 || narrow) throw error;
           const note = `this Firefox sets no viewport (${error.message.split('\n')[0]}): the page has the window's size`;
           if (!notes.includes(note)) notes.push(note);
         }
@@ -322,6 +325,8 @@ async function firefox({scratch, environment}) {
           // A script run before each document's own.
           initScript: (fn) => page.evaluateOnNewDocument(fn),
           clip: (text) => page.evaluate((clipped) => navigator.clipboard.writeText(clipped), text),
+          screenshot: async (file, selector) => (selector ? (await page.$(selector)).screenshot({path: file}) :
+                                                 page.screenshot({path: file})),
           problems: async () => said.slice(),
           close: () => context.close()
         };
@@ -503,8 +508,31 @@ async function webkit({scratch, environment}) {
       notes.push(`MiniBrowser started again: its view shrank at ${url}`);
       await send('DELETE', at(''));
       session = await startSession(send);
+      zoomLevel = 0;
     }
     await evaluate(() => {});
+  };
+  // MiniBrowser's zoom, by its own keys (WebDriver's key actions go to the page, not to the
+  // browser's window), sent to its window on the X server, which is given the focus first: other
+  // tests' browsers may share the display. Each step is 1.2 times the last.
+  let zoomLevel = 0;
+  const browserWindow = () => {
+    const run = (...args) => execFileSync(args[0], args.slice(1), {env: environment, encoding: 'utf8'}).trim();
+    for (const pid of run('pgrep', '-P', String(driver.pid)).split('\n')) {
+      try {
+        return run('xdotool', 'search', '--onlyvisible', '--pid', pid).split('\n')[0];
+      } catch {
+        // Not the browser, or none of its windows shown.
+      }
+    }
+    throw new Error('no window of MiniBrowser on the X server');
+  };
+  const zoomTo = async (level) => {
+    const keys = level === 0 ? ['ctrl+0'] : Array(Math.abs(level - zoomLevel)).fill(level < zoomLevel ? 'ctrl+minus' : 'ctrl+plus');
+    execFileSync('xdotool', ['windowfocus', '--sync', browserWindow(), 'key', '--delay', '100', ...keys],
+                 {env: environment, stdio: 'ignore'});
+    zoomLevel = level;
+    await sleep(500);
   };
   return {
     name: 'webkit',
@@ -512,6 +540,7 @@ async function webkit({scratch, environment}) {
     notes,
     async newPage() {
       await send('POST', at('/url'), {url: 'about:blank'});
+      if (zoomLevel !== 0) await zoomTo(0);
       said = [];
       let current = 'about:blank';
       const self = {
@@ -538,6 +567,15 @@ async function webkit({scratch, environment}) {
         pointer: async (selector, how) => (how === 'up' ?
           actions([{type: 'pointer', id: 'mouse', parameters: {pointerType: 'mouse'}, actions: [{type: 'pointerUp', button: 0}]}]) :
           mouse(...await centreOf(evaluate, selector), [{type: 'pointerDown', button: 0}])),
+        async screenshot(file, selector) {
+          let route = at('/screenshot');
+          if (selector) {
+            const found = await send('POST', at('/element'), {using: 'css selector', value: selector});
+            route = at(`/element/${Object.values(found)[0]}/screenshot`);
+          }
+          fs.writeFileSync(file, Buffer.from(await send('GET', route), 'base64'));
+        },
+        zoom: zoomTo,
         async problems() {
           await gather();
           return said.slice();

@@ -42,7 +42,7 @@ inEveryEngine((check_) => {
     const shown = JSON.stringify(text);
     const needs = how === 'paste' ? ['clip', ...(text.includes('\0') ? ['clipKeepsNul'] : [])] : [];
     check_(`the box for ${how === 'type' ? 'typed' : 'pasted'} ${shown}, closed by ${close}`, {needs},
-           async ({page, open, can}) => {
+           async ({page, open}) => {
              await open();
              if (how === 'type') await enter(page, entry, text);
              else await paste(page, entry, text);
@@ -61,12 +61,10 @@ inEveryEngine((check_) => {
                const meant = `alertdialog "scatter" "${message.replace(/[ \t\n\f\r]+/g, ' ')}"`;
                check(told === meant, `assistive tools are told the box is ${told}, not ${meant}`);
              }
-             if (can('tabKeepsOK')) {
-               await page.press('Tab');
-               await focusGoesTo(page, 'box OK', 'Tab in the box');
-               await page.press('Shift+Tab');
-               await focusGoesTo(page, 'box OK', 'Shift+Tab in the box');
-             }
+             await page.press('Tab');
+             await focusGoesTo(page, 'box OK', 'Tab in the box');
+             await page.press('Shift+Tab');
+             await focusGoesTo(page, 'box OK', 'Shift+Tab in the box');
              await closeBox(page, close);
              await boxGoes(page, `${close} for ${shown}`);
              await focusGoesTo(page, startFor[entry], `${close} closed the box`);
@@ -78,8 +76,8 @@ inEveryEngine((check_) => {
   // A count that is no number: the box, modal, titled scatter, its OK drawn as the form's
   // buttons are, not as the engine's own button. A click on END or START behind it does nothing
   // and leaves the focus in the box (Firefox gives it to the <dialog> itself on a click outside
-  // it, where Chromium and WebKit leave it on OK); Enter closes it with the focus back on START,
-  // and so does Escape.
+  // it, where Chromium and WebKit leave it on OK), and Tab then takes it to OK; Enter closes it
+  // with the focus back on START, and so do Space, after another click behind it, and Escape.
   check_('the box holds the form until it is closed', {}, async ({page, open}) => {
     await open();
     await page.click('#in1');
@@ -110,6 +108,15 @@ inEveryEngine((check_) => {
     await page.press('Enter');
     await boxGoes(page, 'Enter');
     await focusGoesTo(page, 'Button1', 'Enter closed the box');
+    await page.press('Enter');
+    await boxComes(page, 'Enter on START');
+    await page.click('#Button2');
+    await page.press('Tab');
+    await focusGoesTo(page, 'box OK', 'a click behind the box and Tab');
+    await page.click('#Button2');
+    await page.press('Space');
+    await boxGoes(page, 'Space after a click behind the box');
+    await focusGoesTo(page, 'Button1', 'Space closed the box');
     await page.press('Enter');
     await boxComes(page, 'Enter on START');
     await page.press('Escape');

@@ -41,6 +41,10 @@ Module.backend = (function () {
       first.focus({preventScroll: true});
       backend.focusGiven = true;
     }
+    // A view narrower than the form (a phone's) first shows its right part, where the controls
+    // are, with the field's right part beside them: the rest of the field is a scroll to the left.
+    var view = document.documentElement;
+    if (view.scrollWidth > view.clientWidth) window.scrollTo(view.scrollWidth - view.clientWidth, 0);
     // The program starts once this frame is drawn, not in the same task, which would hold the
     // frame back by the whole of its start; should no frame come (a page in the background), in
     // a tenth of a second all the same.

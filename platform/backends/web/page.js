@@ -108,7 +108,90 @@ mergeInto(LibraryManager.library, {
     // The colour the form's canvas fills with now, so that a run of fills of one colour sets it
     // once.
     fillColour: -1,
-    shown: false
+    shown: false,
+    // Zoomed out, where a device pixel is larger than a CSS pixel, a smoothed or a nearest-
+    // neighbour scale of the surface loses lines: smoothed at 67 % a 1-pixel side is a light
+    // grey, scaled by its nearest pixel whole rows and columns go. There the form shows the
+    // surface through a canvas of its own, a device pixel a pixel, which takes the darkest of
+    // the surface's pixels under each: a side of a rectangle stays as dark as it is drawn. At
+    // 100 % and above the surface is shown as it is (the page's style), and this canvas is none.
+    zoomed: null,
+    zoomedFrame: false,
+    // How many device pixels a CSS pixel is: devicePixelRatio, which WebKitGTK leaves at 1 under
+    // its zoom. A border's width is snapped to whole device pixels, and to one where it would be
+    // less: the surface's column rule, 1px wide and never drawn, is a device pixel wide in CSS
+    // pixels where that is more than one, in every engine.
+    deviceScale: function (surface) {
+      var rule = parseFloat(getComputedStyle(surface).columnRuleWidth);
+      var scale = window.devicePixelRatio || 1;
+      return rule > 1 ? Math.min(scale, 1 / rule) : scale;
+    },
+    // The zoomed canvas made, sized or taken away as the scale now asks, and drawn.
+    followZoom: function (form) {
+      var surface = form.surface;
+      var scale = scatterPage.deviceScale(surface);
+      var zoomed = scatterPage.zoomed;
+      if (scale >= 1) {
+        if (zoomed) zoomed.remove();
+        scatterPage.zoomed = null;
+        return;
+      }
+      if (!zoomed) {
+        zoomed = scatterPage.zoomed = document.createElement('canvas');
+        zoomed.className = 'zoomed';
+        zoomed.setAttribute('aria-hidden', 'true');
+        surface.after(zoomed);
+      }
+      var width = Math.max(1, Math.floor(surface.width * scale));
+      var height = Math.max(1, Math.floor(surface.height * scale));
+      if (zoomed.width !== width) zoomed.width = width;
+      if (zoomed.height !== height) zoomed.height = height;
+      zoomed.style.width = surface.style.width;
+      zoomed.style.height = surface.style.height;
+      scatterPage.drawZoomed(form);
+    },
+    // Each device pixel the darkest of the surface's pixels it covers: the surface drawn k times
+    // a side by its nearest pixels, each time shifted by a k-th of a device pixel, darkening what
+    // is there. A pass samples one point of each device pixel; k of them a side, less than a
+    // surface pixel apart, miss no surface pixel.
+    drawZoomed: function (form) {
+      var zoomed = scatterPage.zoomed;
+      if (!zoomed || !form.isConnected) return;
+      var surface = form.surface;
+      var context = zoomed.getContext('2d');
+      context.imageSmoothingEnabled = false;
+      context.globalCompositeOperation = 'source-over';
+      context.drawImage(surface, 0, 0, zoomed.width, zoomed.height);
+      context.globalCompositeOperation = 'darken';
+      var across = Math.ceil(surface.width / zoomed.width);
+      var down = Math.ceil(surface.height / zoomed.height);
+      for (var i = 0; i < across; ++i)
+        for (var j = 0; j < down; ++j)
+          context.drawImage(surface, 0.5 - (i + 0.5) / across, 0.5 - (j + 0.5) / down, zoomed.width, zoomed.height);
+      context.globalCompositeOperation = 'source-over';
+    },
+    // The surface's canvas has changed: the zoomed one follows before the next frame.
+    changed: function (form) {
+      if (!scatterPage.zoomed || scatterPage.zoomedFrame) return;
+      scatterPage.zoomedFrame = true;
+      requestAnimationFrame(function () {
+        scatterPage.zoomedFrame = false;
+        scatterPage.drawZoomed(form);
+      });
+    },
+    // A zoom changes the view's size in CSS pixels; a new device scale, the resolution.
+    watchZoom: function (form) {
+      window.addEventListener('resize', function () { scatterPage.followZoom(form); });
+      (function watch() {
+        var query = matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+        query.addEventListener('change', function changed() {
+          query.removeEventListener('change', changed);
+          scatterPage.followZoom(form);
+          watch();
+        });
+      })();
+      scatterPage.followZoom(form);
+    }
   },
 
   scatter_page_create__deps: ['$scatterPage'],
@@ -260,13 +343,16 @@ mergeInto(LibraryManager.library, {
     if (controls.some(function (control, i) { return tail[i] !== control; }))
       controls.forEach(function (control) { element.appendChild(control); });
     Array.from(element.children).forEach(function (child) {
-      if (child === element.surface) return;
+      if (child === element.surface || child === scatterPage.zoomed) return;
       if (!child.scatterId) child.remove();
       else if (controls.indexOf(child) < 0 && (child.tagName === 'INPUT' || child.tagName === 'BUTTON'))
         child.tabIndex = -1;
     });
     element.hidden = false;
-    if (!scatterPage.shown) scatterPage.backend().pasted = scatterPage.pasted;
+    if (!scatterPage.shown) {
+      scatterPage.backend().pasted = scatterPage.pasted;
+      scatterPage.watchZoom(element);
+    }
     scatterPage.shown = true;
     // Lets a test know when the first frame with the form has been drawn (the markup's, when
     // there is one: markup.js has said so).
@@ -306,6 +392,7 @@ mergeInto(LibraryManager.library, {
       context.fillStyle = scatterPage.css(rgb);
     }
     context.fillRect(left, top, width, height);
+    scatterPage.changed(scatterPage.elements[form]);
     if (scatterPage.test) ++scatterPage.test.fills;
   },
 
@@ -314,6 +401,7 @@ mergeInto(LibraryManager.library, {
     var context = scatterPage.elements[form].surface.getContext('2d');
     var data = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
     context.putImageData(new ImageData(data, width, height), left, top);
+    scatterPage.changed(scatterPage.elements[form]);
     if (scatterPage.test) ++scatterPage.test.blits;
   },
 
@@ -325,6 +413,7 @@ mergeInto(LibraryManager.library, {
     context.fillStyle = scatterPage.css(rgb);
     scatterPage.fillColour = rgb;
     context.fillRect(0, 0, canvas.width, canvas.height);
+    scatterPage.changed(scatterPage.elements[form]);
   },
 
   // How much the glyphs of a text cover each pixel of a box about its cell, whose top-left
@@ -406,12 +495,18 @@ mergeInto(LibraryManager.library, {
       dialog.remove();
       release();
     });
-    // As with the desktop's box, Enter presses OK wherever its focus is, and a click on the form
-    // behind it leaves the focus in the box.
+    // As with the desktop's box, Enter presses OK wherever its focus is, and so does Space where
+    // the focus is on the box itself (Firefox gives it the focus on a click outside it); Tab and
+    // Shift+Tab keep the focus on OK, its one control (left alone, WebKit's Tab and Firefox's
+    // Shift+Tab take it to the <dialog>; WebKitGTK names Shift+Tab's key Unidentified, its code
+    // Tab); and a click on the form behind it leaves the focus in the box.
     dialog.addEventListener('keydown', function (event) {
-      if (event.key === 'Enter') {
+      if (event.key === 'Enter' || (event.key === ' ' && event.target !== ok)) {
         event.preventDefault();
         close();
+      } else if (event.key === 'Tab' || event.code === 'Tab') {
+        event.preventDefault();
+        ok.focus();
       }
     });
     dialog.addEventListener('focusout', function (event) {
