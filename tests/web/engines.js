@@ -8,6 +8,10 @@
 // with
 //   open(url)               navigates, and resolves once the document has loaded
 //   reload()                the same page again
+//   back()                  the browser's Back, as a person's: resolves once the history has gone
+//                           back, whether the page comes from the back/forward cache (with no load)
+//                           or is loaded anew (the check waits for what it expects)
+//   resize(width, height)   the viewport made that size, as a person's window resized
 //   evaluate(fn, ...args)   runs fn in the page (it may return a promise) and gives its result
 //   evaluateSource(text)    runs a script's text in the page, past its policy
 //   press(...keys)          each key, or chord such as 'Shift+Tab' or 'Control+A', down and up
@@ -39,9 +43,9 @@ const madeUpHost = 'scatter.test';
 const phoneViewport = {width: 390, height: 844};
 
 // What each engine's driver cannot do, and why. A feature is a method of the page (or, for
-// deviceScale, phone, profile and hostAlias, an option of newPage). tabKeepsOK and
-// workerFromHttpCache are not the driver's but the page's: what the page does not do in that
-// engine, said here so that the rest of its check still runs there.
+// deviceScale, phone, profile and hostAlias, an option of newPage). tabKeepsOK,
+// workerFromHttpCache and forgetNoStorePage are not the driver's but the page's: what the page
+// does not do in that engine, said here so that the rest of its check still runs there.
 const cannot = {
   chromium: {},
   firefox: {
@@ -69,6 +73,8 @@ const cannot = {
     earlyConsole: 'WebDriver classic gives no console: it is listened to from the first script the driver runs in a ' +
                   'document, so what the page says while it loads is not heard',
     tabKeepsOK: 'the page lets Tab in the error box take the focus to the <dialog> itself here, not back to OK',
+    forgetNoStorePage: 'WebKitGTK keeps a page sent with no-store (over http) in its back/forward cache all the same: ' +
+                       'Back restores it as it was',
     workerFromHttpCache: 'WebKitGTK\'s service worker does not find in the HTTP cache what the page loaded (the page\'s own ' +
                          'fetch with only-if-cached does): its install asks the server for each file again'
   }
@@ -148,8 +154,9 @@ const chromiumArgs = ['--disable-gpu', '--disable-quic', '--no-first-run', '--di
 // Chromium through playwright-core: every feature, each page in a context of its own.
 async function chromium({scratch, environment}) {
   const {chromium: launcher} = require('playwright-core');
+  // With the back/forward cache, which playwright turns off, that a person's browser has.
   const options = {executablePath: firstExisting(executables.chromium, 'Chromium'), headless: true, env: environment,
-                   args: chromiumArgs};
+                   args: chromiumArgs, ignoreDefaultArgs: ['--disable-back-forward-cache']};
   const browser = await launcher.launch(options);
   const wrap = async (page, context, closeAll, httpCache) => {
     const said = watchConsole(page, 'warning');
@@ -190,6 +197,8 @@ async function chromium({scratch, environment}) {
     const self = {
       open: (url) => page.goto(url, {waitUntil: 'load'}),
       reload: () => page.reload({waitUntil: 'load'}),
+      back: () => page.goBack({waitUntil: 'commit'}),
+      resize: (width, height) => page.setViewportSize({width, height}),
       // playwright hands a function one argument only: the call goes as an expression.
       evaluate: (fn, ...args) => page.evaluate(`(${fn})(...${JSON.stringify(args)})`),
       evaluateSource: (text) => page.evaluate(text),
@@ -302,6 +311,10 @@ async function firefox({scratch, environment}) {
         const self = {
           open: (url) => page.goto(url, {waitUntil: 'load'}),
           reload: () => page.reload({waitUntil: 'load'}),
+          // The history's own Back: puppeteer's goBack waits for a load that a page from the
+          // back/forward cache never has.
+          back: () => page.evaluate(() => { setTimeout(() => history.back(), 0); }),
+          resize: (width, height) => page.setViewport({width, height}),
           evaluate: (fn, ...args) => page.evaluate(fn, ...args),
           evaluateSource: (text) => page.evaluate(text),
           async press(...keys) {
@@ -514,9 +527,22 @@ async function webkit({scratch, environment}) {
       await send('POST', at('/url'), {url: 'about:blank'});
       said = [];
       let current = 'about:blank';
+      const visited = [current];
+      let screenRect = null;
       const self = {
-        open: (url) => navigate(() => send('POST', at('/url'), {url: current = url}), url),
+        open: (url) => navigate(() => send('POST', at('/url'), {url: current = url}), visited.push(url) && url),
         reload: () => navigate(() => send('POST', at('/refresh'), {}), current),
+        async back() {
+          await gather().catch(() => {});
+          visited.pop();
+          current = visited[visited.length - 1];
+          await send('POST', at('/back'), {});
+        },
+        // The window leaves full screen for the size; the next page has the whole screen again.
+        async resize(width, height) {
+          if (!screenRect) screenRect = await send('GET', at('/window/rect'));
+          await send('POST', at('/window/rect'), {width, height});
+        },
         evaluate,
         evaluateSource: (text) => send('POST', at('/execute/sync'), {script: text, args: []}),
         async press(...keys) {
@@ -542,7 +568,10 @@ async function webkit({scratch, environment}) {
           await gather();
           return said.slice();
         },
-        close: async () => { await gather().catch(() => {}); }
+        async close() {
+          await gather().catch(() => {});
+          if (screenRect) await send('POST', at('/window/rect'), screenRect);
+        }
       };
       return self;
     },
