@@ -43,11 +43,14 @@ const madeUpHost = 'scatter.test';
 const phoneViewport = {width: 390, height: 844};
 
 // What each engine's driver cannot do, and why. A feature is a method of the page (or, for
-// deviceScale, phone, profile and hostAlias, an option of newPage). tabKeepsOK,
+// deviceScale, phone, profile and hostAlias, an option of newPage). tabKeepsOK, quietFromFile,
 // workerFromHttpCache and forgetNoStorePage are not the driver's but the page's: what the page
 // does not do in that engine, said here so that the rest of its check still runs there.
 const cannot = {
-  chromium: {},
+  chromium: {
+    quietFromFile: 'Chromium refuses a page opened as a file the faces its head preloads, and says so on its console, ' +
+                   'before any script of the page runs'
+  },
   firefox: {
     accessibilityTree: 'WebDriver BiDi gives no accessibility tree (puppeteer\'s snapshot needs CDP)',
     fontsOf: 'WebDriver BiDi does not say which face drew a text (CSS.getPlatformFontsForNode is CDP\'s)',
