@@ -127,7 +127,8 @@ inEveryEngine((check_) => {
   // A program that stalls (its wasm held at the server, and never let go) is given up on after
   // the time the page's line states (here, given as ?test&patience=2, two seconds after the page
   // began to load it), as a refused one is: the line says it did not load within that time, the
-  // form and its waiting press go, and the wasm let go late starts nothing.
+  // form and its waiting press go, the wasm's fetch is cut off, and the wasm let go late starts
+  // nothing.
   check_('a program that does not arrive in time is said not to have loaded', {serve: {hold: '/scatter.wasm'}},
          async ({page, server, allow, can}) => {
            allow(/scatter: the program did not load/);
@@ -147,6 +148,7 @@ inEveryEngine((check_) => {
            check(/did not load within 2 seconds/.test(said), `the page says "${said}", not that it did not load within 2 seconds`);
            check(await page.evaluate(() => document.querySelector('.form').hidden), 'given up on, the page shows a form no program runs');
            check((await waiting(page)).line === null, 'given up on, the page still says a press waits');
+           await untilTrue(async () => server.cut.includes('/scatter.wasm'), 'given up on, the page did not cut the wasm\'s fetch off', 5000);
            server.release();
            await sleep(1000);
            check(!await hooks.programIn(page) && await page.evaluate(() => document.querySelector('.form').hidden),
