@@ -158,7 +158,7 @@ inEveryEngine((check_) => {
          });
 
   // A program that arrives in time is not given up on: past the time stated, the form is up and
-  // answers.
+  // answers, and a press it takes at once is not shown waiting.
   check_('a program that arrives in time is kept', {}, async ({page, server}) => {
     await page.open(`${server.address}${hooks.query}&patience=3`);
     await untilTrue(() => hooks.started(page), 'the program did not start', 20000);
@@ -170,6 +170,8 @@ inEveryEngine((check_) => {
     await page.type('40');
     await page.click('#Button1');
     await until(page, () => document.getElementById('out1').textContent === 'ok', 'past the time stated, START 40 gave no "ok"', 5000);
+    const shown = await waiting(page);
+    check(shown.line === null && shown.pressed === '', `START pressed once the program is in shows ${shown.pressed || 'no button'} waiting, and ${shown.line || 'no line'}`);
   });
 
   // A face that does not load leaves its text to the browser's fallback, and the program starts
