@@ -13,8 +13,10 @@ var Module = (function () {
   // fetch.
   var fetched = null;
   var compiled = null;
+  // Cuts the wasm's fetch off once the page has given up on it.
+  var aborter = typeof AbortController === 'function' ? new AbortController() : null;
   if (location.protocol !== 'file:') {
-    fetched = fetch('scatter.wasm', {credentials: 'same-origin'});
+    fetched = fetch('scatter.wasm', {credentials: 'same-origin', signal: aborter ? aborter.signal : undefined});
     // A failure is handled once scatter.js is in (instantiateWasm, below); till then the browser
     // would report it as unhandled.
     fetched.catch(function () {});
@@ -41,10 +43,16 @@ var Module = (function () {
     document.body.appendChild(script);
   }
 
-  // Called by scatter.js, which may come before the first frame is drawn.
+  // Called by scatter.js, which may come before the first frame is drawn. Opened as a file, the
+  // page has said what to do instead, and the program waits, without a word, for a wasm that
+  // never comes.
+  var arrived = false;
   function instantiate(imports) {
-    if (!compiled) return Promise.reject(new Error('opened as a file, the page cannot fetch scatter.wasm'));
+    if (!compiled) return new Promise(function () {});
     return Promise.all([compiled, frameDrawn]).then(function (loaded) {
+      // Come after the page gave up on it, the program is not started.
+      if (failed) return new Promise(function () {});
+      arrived = true;
       var module = loaded[0];
       return WebAssembly.instantiate(module, imports).then(function (instance) {
         return {instance: instance, module: module};
@@ -67,7 +75,14 @@ var Module = (function () {
   // is loaded after it, and instantiated once the frame that shows it is drawn.
   var facesIn = null;
   function formShown() {
+    // Opened as a file, the form is never shown, and the faces, which most browsers refuse a
+    // file, are not waited for; scatter.js, which the page preloads, is run all the same.
+    if (location.protocol === 'file:') {
+      loadProgram();
+      return Promise.resolve();
+    }
     if (!facesIn) {
+      giveUpInTime();
       facesIn = stylesheetLoaded()
         .then(function () {
           return Promise.all([document.fonts.load('16px "Scatter Kai"', '矩形數'),
@@ -75,7 +90,7 @@ var Module = (function () {
         })
         .catch(function (error) { console.warn('scatter: a font did not load', error); })
         .then(function () {
-          if (!failed && location.protocol !== 'file:') frameDrawn = Module.backend.show();
+          if (!failed) frameDrawn = Module.backend.show();
           loadProgram();
         });
     }
@@ -90,11 +105,27 @@ var Module = (function () {
     if (failed) return;
     failed = true;
     console.error('scatter: the program did not load', error);
+    if (aborter) aborter.abort();
     Module.backend.hide();
     if (location.protocol !== 'file:') {
       var said = document.getElementById('not-loaded');
       if (said) said.hidden = false;
     }
+  }
+
+  // A program that has not arrived (its wasm and scatter.js in, and the wasm compiled) as many
+  // seconds after the page began to load it as its line says, 30, one that stalled on the way,
+  // did not load either: a first visit on a slow 3G link has it in well within that. Opened with
+  // ?test&patience=SECONDS, the page waits that long, and its line says so.
+  function giveUpInTime() {
+    var stated = document.getElementById('patience');
+    if (!stated) return;
+    var test = Module.backend.test;
+    if (test && test.patience) stated.textContent = String(test.patience);
+    var seconds = Number(stated.textContent);
+    setTimeout(function () {
+      if (!arrived) notLoaded(new Error('the program did not arrive within ' + seconds + ' s'));
+    }, seconds * 1000);
   }
   window.addEventListener('error', function (event) {
     if (event.target instanceof HTMLScriptElement) notLoaded(new Error(event.target.src + ' did not load'));

@@ -16,6 +16,20 @@ const inSecondEntry = [
   ['pasted', ['clip'], (page) => paste(page, 'in2', '5\nabc')]
 ];
 
+// What the page shows of a press that waits for the program: the buttons kept pressed, and
+// whether its line, a live region, is shown in the view.
+const waiting = (page) => page.evaluate(() => {
+  const line = document.getElementById('waiting');
+  const text = line.querySelector('span');
+  const box = text.getBoundingClientRect();
+  const shown = !text.hidden && box.height > 0 && box.top >= 0 && box.bottom <= innerHeight;
+  const pressed = Array.from(document.querySelectorAll('.form button'))
+    .filter((button) => button.getAttribute('aria-describedby') === 'waiting' &&
+                        getComputedStyle(button).backgroundColor !== getComputedStyle(document.getElementById('Button4')).backgroundColor)
+    .map((button) => button.id);
+  return {line: shown ? `${line.getAttribute('role')}: ${text.textContent}` : null, pressed: pressed.join()};
+});
+
 inEveryEngine((check_) => {
   // The program held back at the server: the count typed in the first entry and START pressed
   // by Space give, once the program is in, the verdict and drawing they give after, whatever was
@@ -30,11 +44,21 @@ inEveryEngine((check_) => {
              check(!await hooks.programIn(page), 'the program was in with its wasm held back');
              await focusGoesTo(page, 'in1', 'the first frame, before the program');
              await page.type('40');
-             await page.press('Tab', 'Space', 'Shift+Tab', 'Control+A');
+             check((await waiting(page)).line === null, 'before any press, the page says a press waits');
+             await page.press('Tab', 'Space');
+             const shown = await waiting(page);
+             check(shown.pressed === 'Button1' && /^status: The program is still loading/.test(shown.line),
+                   `START pressed before the program shows ${shown.pressed || 'no button'} pressed and ` +
+                   `${shown.line ? `the line "${shown.line}"` : 'no line in view'}, not START pressed and the page's status that it waits`);
+             await page.press('Shift+Tab', 'Control+A');
              await page.type('4');
              await second(page);
              server.release();
              await untilTrue(() => hooks.programIn(page), 'the program did not come in once its wasm was let go', 20000);
+             const after = await waiting(page);
+             check(after.line === null && after.pressed === '' &&
+                   await page.evaluate(() => !document.querySelector('.form [data-waiting], .form [aria-describedby]')),
+                   `once the program is in, the page still shows ${after.pressed || 'no button'} waiting, and ${after.line || 'no line'}`);
              const typed = [await valueOf(page, 'in1'), await valueOf(page, 'in2')];
              check(typed.join() === '4,5', `once the program is in, the entries hold "${typed.join('", "')}", not the "4", "5" given before`);
              for (const start = Date.now(); await textOf(page, 'out1') !== 'ok' && Date.now() - start < 2000;) await sleep(20);
@@ -54,12 +78,18 @@ inEveryEngine((check_) => {
     await untilTrue(() => hooks.startedAsShipped(page), 'a page that draws no frame never starts its program', 10000);
   });
 
-  // Opened as a file, which the browser will not let fetch the wasm, the page says to serve the
-  // folder and how, and never shows the form, if only for a moment. The console has its say
-  // about the refused fetches, which is not judged. (The faces are refused too, and the browser
-  // has no other, so the line is shown but has no height.)
-  check_('opened as a file, it says to serve it', {needs: ['initScript']}, async ({page, site, allow}) => {
-    allow(/./);
+  // Opened as a file, which most browsers will not let fetch the wasm, the page says to serve the
+  // folder and how, in every engine, and never shows the form, if only for a moment. The page
+  // says nothing on the console; where the engine refuses the faces the page's head preloads
+  // (Chromium), the browser says so itself, and only that is let pass. (The faces are refused
+  // there, and the browser has no other, so the line is shown but has no height.)
+  check_('opened as a file, it says to serve it', {needs: ['initScript']}, async ({page, site, allow, can}) => {
+    if (!can('quietFromFile')) {
+      allow(/^console error: Access to font at 'file:[^']*\/fonts\/(kai|sans)\.woff2' from origin 'null' has been blocked by CORS policy/);
+      allow(/^console error: Failed to load resource: net::ERR_FAILED$/);
+      allow(/^console warning: A preload for 'file:[^']*\/fonts\/(kai|sans)\.woff2' is found, but is not used/);
+      allow(/^console warning: The resource file:[^ ]*\/fonts\/(kai|sans)\.woff2 was preloaded using link preload but not used/);
+    }
     await page.initScript(() => {
       new MutationObserver(() => {
         const form = document.querySelector('.form');
@@ -74,6 +104,9 @@ inEveryEngine((check_) => {
     const said = await textOf(page, 'serve-it');
     check(said.includes('python3 -m http.server'), `opened as a file, the page says only "${said}"`);
     check(await page.evaluate(() => !window.formShown), 'opened as a file, the page showed a form no program runs');
+    // What the page's own load would say (a preload not used, a program it gave up on) comes
+    // within a few seconds of its load event.
+    await sleep(4000);
   });
 
   // The program that does not load (its wasm cut off) leaves no form up that nothing runs, past
@@ -89,6 +122,56 @@ inEveryEngine((check_) => {
     check(await page.evaluate(() => document.querySelector('.form').hidden), 'with its wasm cut off, the page shows a form no program runs');
     check(!can('earlyConsole') || (await page.problems()).some((line) => /scatter: the program did not load/.test(line)),
           'the console did not say the program did not load');
+  });
+
+  // A program that stalls (its wasm held at the server, and never let go) is given up on after
+  // the time the page's line states (here, given as ?test&patience=2, two seconds after the page
+  // began to load it), as a refused one is: the line says it did not load within that time, the
+  // form and its waiting press go, the wasm's fetch is cut off, and the wasm let go late starts
+  // nothing.
+  check_('a program that does not arrive in time is said not to have loaded', {serve: {hold: '/scatter.wasm'}},
+         async ({page, server, allow, can}) => {
+           allow(/scatter: the program did not load/);
+           const begun = () => page.evaluate(() => performance.now() - performance.getEntriesByType('navigation')[0].domContentLoadedEventStart);
+           const lineShown = () => page.evaluate(() => !document.getElementById('not-loaded').hidden);
+           await page.open(`${server.address}${hooks.query}&patience=2`);
+           await untilTrue(() => hooks.firstFrameDrawn(page), 'the page drew no first frame', 20000);
+           await page.click('#Button1');
+           check((await waiting(page)).pressed === 'Button1', 'START pressed before the program is not shown waiting');
+           let early = null;
+           for (let since; !(await lineShown()) && (since = await begun()) < 10000; await sleep(50)) early = since;
+           const at = await begun();
+           check(at >= 2000 && at < 10000, `with its wasm held, the page said the program did not load ${Math.round(at)} ms after ` +
+                                           'it began to load it, not 2 s after');
+           check(early !== null && early < 2000, 'the page had said the program did not load by the time it was first looked at');
+           const said = await textOf(page, 'not-loaded');
+           check(/did not load within 2 seconds/.test(said), `the page says "${said}", not that it did not load within 2 seconds`);
+           check(await page.evaluate(() => document.querySelector('.form').hidden), 'given up on, the page shows a form no program runs');
+           check((await waiting(page)).line === null, 'given up on, the page still says a press waits');
+           await untilTrue(async () => server.cut.includes('/scatter.wasm'), 'given up on, the page did not cut the wasm\'s fetch off', 5000);
+           server.release();
+           await sleep(1000);
+           check(!await hooks.programIn(page) && await page.evaluate(() => document.querySelector('.form').hidden),
+                 'the wasm let go after the page gave up on it started the program');
+           check((await page.problems()).some((line) => /scatter: the program did not load/.test(line)),
+                 'the console did not say the program did not load');
+         });
+
+  // A program that arrives in time is not given up on: past the time stated, the form is up and
+  // answers, and a press it takes at once is not shown waiting.
+  check_('a program that arrives in time is kept', {}, async ({page, server}) => {
+    await page.open(`${server.address}${hooks.query}&patience=3`);
+    await untilTrue(() => hooks.started(page), 'the program did not start', 20000);
+    await until(page, () => performance.now() - performance.getEntriesByType('navigation')[0].domContentLoadedEventStart > 3500,
+                'the time stated did not pass', 10000);
+    check(await page.evaluate(() => document.getElementById('not-loaded').hidden && !document.querySelector('.form').hidden),
+          'a program in within the time stated was given up on');
+    await page.click('#in1');
+    await page.type('40');
+    await page.click('#Button1');
+    await until(page, () => document.getElementById('out1').textContent === 'ok', 'past the time stated, START 40 gave no "ok"', 5000);
+    const shown = await waiting(page);
+    check(shown.line === null && shown.pressed === '', `START pressed once the program is in shows ${shown.pressed || 'no button'} waiting, and ${shown.line || 'no line'}`);
   });
 
   // A face that does not load leaves its text to the browser's fallback, and the program starts

@@ -9,6 +9,10 @@
 // with
 //   open(url)               navigates, and resolves once the document has loaded
 //   reload()                the same page again
+//   back()                  the browser's Back, as a person's: resolves once the history has gone
+//                           back, whether the page comes from the back/forward cache (with no load)
+//                           or is loaded anew (the check waits for what it expects)
+//   resize(width, height)   the viewport made that size, as a person's window resized
 //   evaluate(fn, ...args)   runs fn in the page (it may return a promise) and gives its result
 //   evaluateSource(text)    runs a script's text in the page, past its policy
 //   press(...keys)          each key, or chord such as 'Shift+Tab' or 'Control+A', down and up
@@ -43,12 +47,14 @@ const madeUpHost = 'scatter.test';
 const phoneViewport = {width: 390, height: 844};
 
 // What each engine's driver cannot do, and why. A feature is a method of the page (or, for
-// deviceScale, phone, narrow, profile and hostAlias, an option of newPage). workerFromHttpCache
-// is not the driver's but the page's: what the page does not do in that engine, said here so that
-// the rest of its check still runs there.
+// deviceScale, phone, narrow, profile and hostAlias, an option of newPage). quietFromFile,
+// workerFromHttpCache and forgetNoStorePage are not the driver's but the page's: what the page
+// does not do in that engine, said here so that the rest of its check still runs there.
 const cannot = {
   chromium: {
-    zoom: 'playwright has no browser zoom: its device scale is what a zoom gives the page (devicePixelRatio follows it)'
+    zoom: 'playwright has no browser zoom: its device scale is what a zoom gives the page (devicePixelRatio follows it)',
+    quietFromFile: 'Chromium refuses a page opened as a file the faces its head preloads, and says so on its console, ' +
+                   'before any script of the page runs'
   },
   firefox: {
     accessibilityTree: 'WebDriver BiDi gives no accessibility tree (puppeteer\'s snapshot needs CDP)',
@@ -72,6 +78,8 @@ const cannot = {
     initScript: 'WebDriver classic runs no script before a document\'s own',
     earlyConsole: 'WebDriver classic gives no console: it is listened to from the first script the driver runs in a ' +
                   'document, so what the page says while it loads is not heard',
+    forgetNoStorePage: 'WebKitGTK keeps a page sent with no-store (over http) in its back/forward cache all the same: ' +
+                       'Back restores it as it was',
     workerFromHttpCache: 'WebKitGTK\'s service worker does not find in the HTTP cache what the page loaded (the page\'s own ' +
                          'fetch with only-if-cached does): its install asks the server for each file again'
   }
@@ -151,8 +159,9 @@ const chromiumArgs = ['--disable-gpu', '--disable-quic', '--no-first-run', '--di
 // Chromium through playwright-core: every feature, each page in a context of its own.
 async function chromium({scratch, environment}) {
   const {chromium: launcher} = require('playwright-core');
+  // With the back/forward cache, which playwright turns off, that a person's browser has.
   const options = {executablePath: firstExisting(executables.chromium, 'Chromium'), headless: true, env: environment,
-                   args: chromiumArgs};
+                   args: chromiumArgs, ignoreDefaultArgs: ['--disable-back-forward-cache']};
   const browser = await launcher.launch(options);
   const wrap = async (page, context, closeAll, httpCache) => {
     const said = watchConsole(page, 'warning');
@@ -193,6 +202,8 @@ async function chromium({scratch, environment}) {
     const self = {
       open: (url) => page.goto(url, {waitUntil: 'load'}),
       reload: () => page.reload({waitUntil: 'load'}),
+      back: () => page.goBack({waitUntil: 'commit'}),
+      resize: (width, height) => page.setViewportSize({width, height}),
       // playwright hands a function one argument only: the call goes as an expression.
       evaluate: (fn, ...args) => page.evaluate(`(${fn})(...${JSON.stringify(args)})`),
       evaluateSource: (text) => page.evaluate(text),
@@ -305,6 +316,10 @@ async function firefox({scratch, environment}) {
         const self = {
           open: (url) => page.goto(url, {waitUntil: 'load'}),
           reload: () => page.reload({waitUntil: 'load'}),
+          // The history's own Back: puppeteer's goBack waits for a load that a page from the
+          // back/forward cache never has.
+          back: () => page.evaluate(() => { setTimeout(() => history.back(), 0); }),
+          resize: (width, height) => page.setViewport({width, height}),
           evaluate: (fn, ...args) => page.evaluate(fn, ...args),
           evaluateSource: (text) => page.evaluate(text),
           async press(...keys) {
@@ -543,9 +558,22 @@ async function webkit({scratch, environment}) {
       if (zoomLevel !== 0) await zoomTo(0);
       said = [];
       let current = 'about:blank';
+      const visited = [current];
+      let screenRect = null;
       const self = {
-        open: (url) => navigate(() => send('POST', at('/url'), {url: current = url}), url),
+        open: (url) => navigate(() => send('POST', at('/url'), {url: current = url}), visited.push(url) && url),
         reload: () => navigate(() => send('POST', at('/refresh'), {}), current),
+        async back() {
+          await gather().catch(() => {});
+          visited.pop();
+          current = visited[visited.length - 1];
+          await send('POST', at('/back'), {});
+        },
+        // The window leaves full screen for the size; the next page has the whole screen again.
+        async resize(width, height) {
+          if (!screenRect) screenRect = await send('GET', at('/window/rect'));
+          await send('POST', at('/window/rect'), {width, height});
+        },
         evaluate,
         evaluateSource: (text) => send('POST', at('/execute/sync'), {script: text, args: []}),
         async press(...keys) {
@@ -580,7 +608,10 @@ async function webkit({scratch, environment}) {
           await gather();
           return said.slice();
         },
-        close: async () => { await gather().catch(() => {}); }
+        async close() {
+          await gather().catch(() => {});
+          if (screenRect) await send('POST', at('/window/rect'), screenRect);
+        }
       };
       return self;
     },

@@ -61,7 +61,8 @@ const isolation = {'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Em
 // path), the answer to that path waits until the server's release() is called: a test holds the
 // program back so as to use the page before it is in. With refuse (a path), a request for it is
 // cut off unanswered, as a network that fails does; and once offline() is called, every request
-// is (and still counted), as when the network has gone. With cache (seconds), the answers may be
+// is (and still counted), as when the network has gone; a held request the browser cuts off
+// before it is answered is listed in cut. With cache (seconds), the answers may be
 // kept that long by the browser, as a server of a release would let them be, in place of no-store;
 // the bytes of each answer's body are listed in sent.
 function serve(folders, port = 0, {withPolicy = true, isolated = false, log = false, hold = null, refuse = null, cache = null} = {}) {
@@ -71,6 +72,7 @@ function serve(folders, port = 0, {withPolicy = true, isolated = false, log = fa
   const sent = [];
   const roots = [].concat(folders).map((folder) => path.resolve(folder));
   const requested = [];
+  const cut = [];
   let release = () => {};
   let online = true;
   const held = new Promise((resolve) => { release = resolve; });
@@ -82,7 +84,11 @@ function serve(folders, port = 0, {withPolicy = true, isolated = false, log = fa
       if (log) console.log(`${request.method} ${name}`);
       if (name === refuse || !online) return request.socket.destroy();
       const taken = String(request.headers['accept-encoding'] || '').split(',').map((coding) => coding.trim().split(';')[0]);
-      if (name === hold) return held.then(() => send(response, name, taken));
+      if (name === hold) {
+        // A held request the browser gives up on before it is answered is listed in cut.
+        response.on('close', () => { if (!response.writableFinished) cut.push(name); });
+        return held.then(() => send(response, name, taken));
+      }
       send(response, name, taken);
     } catch (error) {
       console.error(`server.js: ${request.url}: ${error.message}`);
@@ -125,7 +131,7 @@ function serve(folders, port = 0, {withPolicy = true, isolated = false, log = fa
         setImmediate(() => server.closeIdleConnections());
         return closed;
       };
-      resolve({server, address, requested, sent, release, close, offline: () => { online = false; }});
+      resolve({server, address, requested, sent, cut, release, close, offline: () => { online = false; }});
     });
   });
 }

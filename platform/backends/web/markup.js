@@ -14,11 +14,16 @@
 //   test       window.scatterTest, there only when the page is opened with ?test: when the first
 //              frame with the form was drawn (firstFrame), when the program was ready (ready),
 //              and how many parts of the surface page.js copied to the canvas (blits) and how
-//              many rectangles it filled (fills)
+//              many rectangles it filled (fills); and, given as ?test&patience=SECONDS, how long
+//              start.js waits for the program before it says it did not load (patience, or null
+//              for the time the page states)
 Module.backend = (function () {
   var backend = {focusGiven: false, pasted: null, test: null};
-  if (new URLSearchParams(location.search).has('test'))
-    backend.test = window.scatterTest = {firstFrame: undefined, ready: undefined, blits: 0, fills: 0};
+  var query = new URLSearchParams(location.search);
+  if (query.has('test')) {
+    backend.test = window.scatterTest = {firstFrame: undefined, ready: undefined, blits: 0, fills: 0,
+                                         patience: Number(query.get('patience')) || null};
+  }
 
   function markup() { return document.querySelector('#scatter .form'); }
 
@@ -59,6 +64,7 @@ Module.backend = (function () {
   backend.hide = function () {
     var form = markup();
     if (form) form.hidden = true;
+    waitsNoMore();
   };
 
   // What a person does to the form before the program has taken it over is kept, in order: a
@@ -71,8 +77,29 @@ Module.backend = (function () {
   }
   document.addEventListener('click', function (event) {
     var button = event.target instanceof Element && event.target.closest('.form button');
-    if (!ready && button) kept.push({button: button, entries: entries()});
+    if (ready || !button) return;
+    kept.push({button: button, entries: entries()});
+    waits(button);
   });
+
+  // A press that waits for the program says so: its button stays pressed, described by the
+  // page's line that the program is still loading (#waiting, a live region, which assistive
+  // tools read out as it shows), until the program is in or the page gives up on it.
+  function waitingLine() { return document.querySelector('#waiting > span'); }
+  function waits(button) {
+    button.setAttribute('data-waiting', '');
+    button.setAttribute('aria-describedby', 'waiting');
+    var line = waitingLine();
+    if (line) line.hidden = false;
+  }
+  function waitsNoMore() {
+    Array.from(document.querySelectorAll('.form button[data-waiting]'), function (button) {
+      button.removeAttribute('data-waiting');
+      button.removeAttribute('aria-describedby');
+    });
+    var line = waitingLine();
+    if (line) line.hidden = true;
+  }
 
   // A one-line entry keeps of a paste what the layer's rule keeps; left alone, the browser would
   // join the lines. A paste the rule keeps whole is the browser's own, which it can undo.
@@ -94,6 +121,7 @@ Module.backend = (function () {
   backend.started = function () {
     ready = true;
     if (backend.test) backend.test.ready = performance.now();
+    waitsNoMore();
     var now = entries();
     var pastedOver = new Map();
     function restore(values) {
