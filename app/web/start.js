@@ -11,10 +11,18 @@ var Module = (function () {
   // instantiated and started only once that frame is drawn. A <link rel="preload"> of the wasm
   // had WebKit fetch it twice: WebKit did not hand the preloaded response to the program's own
   // fetch.
+  //
+  // This start's release and its program's integrity, which the build writes in
+  // (make-start.cmake): the page runs only the program of its own release, and one of another,
+  // from a worker that took over while the page loaded or a cache that kept it, is refused. The
+  // page's HTML names its release too: a page whose HTML and start are of two releases runs no
+  // program.
+  var release = {name: '@SCATTER_RELEASE@', js: '@sha256:scatter.js@', wasm: '@sha256:scatter.wasm@'};
+  var oneRelease = !!document.currentScript && document.currentScript.dataset.release === release.name;
   var fetched = null;
   var compiled = null;
-  if (location.protocol !== 'file:') {
-    fetched = fetch('scatter.wasm', {credentials: 'same-origin'});
+  if (location.protocol !== 'file:' && oneRelease) {
+    fetched = fetch('scatter.wasm', {credentials: 'same-origin', integrity: release.wasm});
     // A failure is handled once scatter.js is in (instantiateWasm, below); till then the browser
     // would report it as unhandled.
     fetched.catch(function () {});
@@ -38,12 +46,16 @@ var Module = (function () {
     compileWasm();
     var script = document.createElement('script');
     script.src = 'scatter.js';
+    script.integrity = release.js;
     document.body.appendChild(script);
   }
 
   // Called by scatter.js, which may come before the first frame is drawn.
   function instantiate(imports) {
-    if (!compiled) return Promise.reject(new Error('opened as a file, the page cannot fetch scatter.wasm'));
+    if (!compiled) {
+      return Promise.reject(new Error(oneRelease ? 'opened as a file, the page cannot fetch scatter.wasm'
+                                                 : 'the page and start.js are of two releases'));
+    }
     return Promise.all([compiled, frameDrawn]).then(function (loaded) {
       var module = loaded[0];
       return WebAssembly.instantiate(module, imports).then(function (instance) {
@@ -75,6 +87,7 @@ var Module = (function () {
         })
         .catch(function (error) { console.warn('scatter: a font did not load', error); })
         .then(function () {
+          if (!oneRelease) return notLoaded(new Error('the page and start.js are of two releases'));
           if (!failed && location.protocol !== 'file:') frameDrawn = Module.backend.show();
           loadProgram();
         });
@@ -89,12 +102,26 @@ var Module = (function () {
   function notLoaded(error) {
     if (failed) return;
     failed = true;
+    // A new release's worker that took over while the page loaded serves a release the page's
+    // own files are not of: loaded again, the page is that release, whole. (A page of two
+    // releases that a worker controls is served whole by it once loaded again.)
+    if (releaseChanged || (!oneRelease && navigator.serviceWorker && navigator.serviceWorker.controller)) {
+      location.reload();
+      return;
+    }
     console.error('scatter: the program did not load', error);
     Module.backend.hide();
     if (location.protocol !== 'file:') {
       var said = document.getElementById('not-loaded');
       if (said) said.hidden = false;
     }
+  }
+  var releaseChanged = false;
+  if (navigator.serviceWorker && navigator.serviceWorker.controller) {
+    navigator.serviceWorker.addEventListener('controllerchange', function () {
+      releaseChanged = true;
+      if (failed) location.reload();
+    });
   }
   window.addEventListener('error', function (event) {
     if (event.target instanceof HTMLScriptElement) notLoaded(new Error(event.target.src + ' did not load'));
