@@ -103,9 +103,9 @@ var Module = (function () {
     if (failed) return;
     failed = true;
     // A new release's worker that took over while the page loaded serves a release the page's
-    // own files are not of: loaded again, the page is that release, whole. (A page of two
-    // releases that a worker controls is served whole by it once loaded again.)
-    if (releaseChanged || (!oneRelease && navigator.serviceWorker && navigator.serviceWorker.controller)) {
+    // own files are not of: loaded again (now, or once it has taken over), the page is that
+    // release, whole.
+    if (releaseChanged) {
       location.reload();
       return;
     }

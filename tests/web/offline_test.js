@@ -224,31 +224,33 @@ inEveryEngine((check_) => {
   });
 
   // A page runs the files of one release only, whatever a worker or a cache hands it. Here the
-  // old worker's cache has lost the program, as a page meets it when a new release's worker takes
-  // over while it loads: the old worker, and then the new, gives it the new release's scatter.js
-  // and wasm with the old release's index.html and start.js. The page refuses them and, once the
-  // new worker has taken over, loads again, whole: the new release, by the next load at the
-  // latest.
-  check_('a page never runs the files of two releases', {}, async ({page, allow}) => {
-    allow(/integrity|digest|did not load|scatter\.(js|wasm)/i);
-    await withCopy({}, async (server, copy) => {
-      await page.open(`${server.address}${hooks.query}`);
-      await untilTrue(() => hooks.started(page), 'the copy did not start', 20000);
-      await controlled(page, 'opened');
-      await page.evaluate((name) => caches.open(name).then((cache) => Promise.all(['scatter.js', 'scatter.wasm'].map((file) => cache.delete(file)))),
-                          workerOf(copy).cacheName);
-      makeRelease(copy, {program: true});
-      await page.reload();
-      await untilTrue(() => hooks.started(page).catch(() => false), 'after the release the page never started', 20000);
-      const ran = await page.evaluate(() => sessionStorage.getItem('ran') || '');
-      check(!ran.includes('mixed'), `a page ran the old release's index.html and start.js with the new release's scatter.js (it ran:${ran})`);
-      if (!await isNewRelease(page)) {
+  // old worker's cache has lost the program (and then start.js too), as a page meets it when a
+  // new release's worker takes over while it loads: the old worker, and then the new, gives it
+  // the new release's files with the old release's index.html (and start.js). The page refuses
+  // them and, once the new worker has taken over, loads again, whole: the new release, by the next
+  // load at the latest.
+  for (const lost of [['scatter.js', 'scatter.wasm'], ['start.js', 'scatter.js', 'scatter.wasm']]) {
+    check_(`a page never runs the files of two releases (the old worker without ${lost.join(', ')})`, {}, async ({page, allow}) => {
+      allow(/integrity|digest|did not load|two releases|scatter\.(js|wasm)/i);
+      await withCopy({}, async (server, copy) => {
+        await page.open(`${server.address}${hooks.query}`);
+        await untilTrue(() => hooks.started(page), 'the copy did not start', 20000);
+        await controlled(page, 'opened');
+        await page.evaluate(([name, files]) => caches.open(name).then((cache) => Promise.all(files.map((file) => cache.delete(file)))),
+                            [workerOf(copy).cacheName, lost]);
+        makeRelease(copy, {program: true});
         await page.reload();
-        await untilTrue(() => hooks.started(page), 'the new release did not start', 20000);
-      }
-      check(await isNewRelease(page), 'two loads after a release still show the old one');
+        await untilTrue(() => hooks.started(page), 'after the release the page never started', 20000);
+        const ran = await page.evaluate(() => sessionStorage.getItem('ran') || '');
+        check(!ran.includes('mixed'), `a page ran the old release's index.html with the new release's ${lost.join(', ')} (it ran:${ran})`);
+        if (!await isNewRelease(page)) {
+          await page.reload();
+          await untilTrue(() => hooks.started(page), 'the new release did not start', 20000);
+        }
+        check(await isNewRelease(page), 'two loads after a release still show the old one');
+      });
     });
-  });
+  }
 
   // Served with a max-age, as a plain static server sends, a new release's worker keeps not one
   // file of the old release that the browser's HTTP cache still holds: each file it keeps is the
