@@ -39,9 +39,9 @@ const madeUpHost = 'scatter.test';
 const phoneViewport = {width: 390, height: 844};
 
 // What each engine's driver cannot do, and why. A feature is a method of the page (or, for
-// deviceScale, phone, profile and hostAlias, an option of newPage). tabKeepsOK and
-// workerFromHttpCache are not the driver's but the page's: what the page does not do in that
-// engine, said here so that the rest of its check still runs there.
+// deviceScale, phone, profile and hostAlias, an option of newPage). tabKeepsOK is not the
+// driver's but the page's, and workerFromHttpCache the driven browser's: what the page does not
+// do in that engine, said here so that the rest of its check still runs there.
 const cannot = {
   chromium: {},
   firefox: {
@@ -69,8 +69,9 @@ const cannot = {
     earlyConsole: 'WebDriver classic gives no console: it is listened to from the first script the driver runs in a ' +
                   'document, so what the page says while it loads is not heard',
     tabKeepsOK: 'the page lets Tab in the error box take the focus to the <dialog> itself here, not back to OK',
-    workerFromHttpCache: 'WebKitGTK\'s service worker does not find in the HTTP cache what the page loaded (the page\'s own ' +
-                         'fetch with only-if-cached does): its install asks the server for each file again'
+    workerFromHttpCache: 'the driven MiniBrowser keeps no file in an HTTP cache that its service worker finds (nor one its ' +
+                         'pages find: the page opened again asks the server again, max-age or not): the worker\'s install ' +
+                         'asks the server for each file again'
   }
 };
 

@@ -254,8 +254,9 @@ inEveryEngine((check_) => {
 
   // Served with a max-age, as a plain static server sends, a new release's worker keeps not one
   // file of the old release that the browser's HTTP cache still holds: each file it keeps is the
-  // new release's, byte for byte.
-  check_('a release served with a max-age keeps no old file', {page: {httpCache: true}}, async ({page}) => {
+  // new release's, byte for byte. (Where the worker finds nothing in that cache, there is nothing
+  // old to keep.)
+  check_('a release served with a max-age keeps no old file', {needs: ['workerFromHttpCache'], page: {httpCache: true}}, async ({page}) => {
     await withCopy({cache: 3600}, async (server, copy) => {
       await page.open(`${server.address}${hooks.query}`);
       await untilTrue(() => hooks.started(page), 'the copy did not start', 20000);
