@@ -1,6 +1,8 @@
 #include "application.h"
 
 #include <cstdio>
+#include <initializer_list>
+#include <string_view>
 
 namespace vcl {
 
@@ -10,6 +12,12 @@ namespace vcl {
 namespace {
 
 TApplication theApplication;
+
+// Writes the parts one after another, formatting nothing: the browser build then links no printf.
+void say(std::FILE* to, std::initializer_list<std::string_view> parts) noexcept {
+    for (const std::string_view part : parts)
+        std::fwrite(part.data(), 1, part.size(), to);
+}
 
 // What the box says of an exception the program raised. Message() stays as the program words
 // it; a quote that lies outside it is not taken.
@@ -37,7 +45,7 @@ BoxText currentExceptionText() {
 // The console is all that is left when not even the error display works (most likely out of
 // memory); the program goes on.
 void sayAnErrorCouldNotBeShown() noexcept {
-    std::fprintf(stderr, "%s: an error could not be shown\n", programIdentity.name);
+    say(stderr, {programIdentity.name, ": an error could not be shown\n"});
 }
 
 // What --help says: the program's options, and the window system's.
@@ -115,8 +123,8 @@ std::optional<int> TApplication::TakeCommandLine(int& argc, char** argv) {
     argv_ = argv;
     const CommandLineRequest request = readCommandLine(argc, argv, system);
     if (!request.error.empty()) {
-        std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n",
-                     programIdentity.name, request.error.c_str(), programIdentity.name);
+        say(stderr, {programIdentity.name, ": ", request.error, "\nTry '", programIdentity.name,
+                     " --help' for more information.\n"});
         return 2;
     }
     if (request.help) {
@@ -124,7 +132,7 @@ std::optional<int> TApplication::TakeCommandLine(int& argc, char** argv) {
         return 0;
     }
     if (request.version) {
-        std::printf("%s %s\n", programIdentity.name, programIdentity.version);
+        say(stdout, {programIdentity.name, " ", programIdentity.version, "\n"});
         return 0;
     }
     return std::nullopt;

@@ -44,8 +44,8 @@ void TForm::Dispatch(const std::function<void()>& work) {
         try {
             work();
         } catch (...) {
-            std::fprintf(stderr, "%s: an error escaped an event of a form nobody owns\n",
-                         programIdentity.name);
+            std::fputs(programIdentity.name, stderr);
+            std::fputs(": an error escaped an event of a form nobody owns\n", stderr);
         }
     }
     eventDone();

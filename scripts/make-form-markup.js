@@ -19,10 +19,14 @@ const heading = '<!-- The form as the program makes it, made by scripts/make-for
                 'make it again after a change to the form. -->\n';
 
 async function makeMarkup(site, inspect = async () => undefined) {
-  // The page as written comes first: index.html without the form's markup.
+  // The page as written comes first: index.html without the form's markup, with the head the
+  // build wrote (the release and the integrity it names, which start.js holds against its own).
   const page = path.join(scratchFolder('scatter-markup'), 'page');
   fs.mkdirSync(page);
-  fs.copyFileSync(path.join(written, 'index.html'), path.join(page, 'index.html'));
+  const head = (text) => text.match(/<head>[^]*<\/head>/)[0];
+  const built = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
+  const source = fs.readFileSync(path.join(written, 'index.html'), 'utf8');
+  fs.writeFileSync(path.join(page, 'index.html'), source.replace(head(source), () => head(built)));
   const server = await serve([page, site]);
   const browser = await chromium.launch({
     executablePath: process.env.SCATTER_CHROMIUM || '/usr/bin/chromium',

@@ -1,39 +1,9 @@
-# Writes the service worker (sw.js) into the site from its template: the list of the site's files
-# it keeps, each file's SHA-256 as a fetch's integrity wants it (base64), and a hash of their
+# Writes the service worker (sw.js) into the site from its template, as the site ships a script:
+# the list of the site's files it keeps, those of them it keeps only once they are asked for
+# (WHEN_ASKED), each file's SHA-256 as a fetch's integrity wants it (base64), and a hash of their
 # names and contents, which names its cache.
-#   cmake -DSITE=FOLDER -DTEMPLATE=sw.js -DFILES="a;b;..." -P make-worker.cmake
-
-# HEX (an even number of hex digits) in base64, padded.
-function(hex_to_base64 hex out)
-  set(alphabet "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
-  string(LENGTH "${hex}" length)
-  set(result "")
-  # Three bytes (six hex digits) at a time, the last group filled with zero bits.
-  foreach(at RANGE 0 "${length}" 6)
-    if(at EQUAL length)
-      break()
-    endif()
-    string(SUBSTRING "${hex}" ${at} 6 group)
-    string(LENGTH "${group}" digits)
-    math(EXPR bytes "${digits} / 2")
-    while(digits LESS 6)
-      string(APPEND group "0")
-      math(EXPR digits "${digits} + 1")
-    endwhile()
-    math(EXPR value "0x${group}")
-    math(EXPR characters "${bytes} + 1")
-    foreach(k RANGE 0 3)
-      if(k LESS characters)
-        math(EXPR index "(${value} >> (18 - 6 * ${k})) & 63")
-        string(SUBSTRING "${alphabet}" ${index} 1 character)
-        string(APPEND result "${character}")
-      else()
-        string(APPEND result "=")
-      endif()
-    endforeach()
-  endforeach()
-  set(${out} "${result}" PARENT_SCOPE)
-endfunction()
+#   cmake -DSITE=FOLDER -DTEMPLATE=sw.js -DFILES="a;b;..." [-DWHEN_ASKED="c;..."] -P make-worker.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/site-files.cmake)
 
 set(listing "")
 set(quoted "")
@@ -49,4 +19,12 @@ string(SHA256 SCATTER_SITE_HASH "${listing}")
 string(SUBSTRING "${SCATTER_SITE_HASH}" 0 16 SCATTER_SITE_HASH)
 list(JOIN quoted ", " SCATTER_SITE_FILES)
 list(JOIN digests ", " SCATTER_SITE_DIGESTS)
-configure_file("${TEMPLATE}" "${SITE}/sw.js" @ONLY)
+set(asked "")
+foreach(file IN LISTS WHEN_ASKED)
+  list(APPEND asked "'${file}'")
+endforeach()
+list(JOIN asked ", " SCATTER_WHEN_ASKED)
+file(READ "${TEMPLATE}" template)
+scatter_shipped_script("${template}" template)
+string(CONFIGURE "${template}" worker @ONLY)
+file(WRITE "${SITE}/sw.js" "${worker}")

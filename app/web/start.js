@@ -11,12 +11,21 @@ var Module = (function () {
   // instantiated and started only once that frame is drawn. A <link rel="preload"> of the wasm
   // had WebKit fetch it twice: WebKit did not hand the preloaded response to the program's own
   // fetch.
+  //
+  // This start's release and its program's integrity, which the build writes in
+  // (make-start.cmake): the page runs only the program of its own release, and one of another,
+  // from a worker that took over while the page loaded or a cache that kept it, is refused. The
+  // page's HTML names its release too: a page whose HTML and start are of two releases runs no
+  // program.
+  var release = {name: '@SCATTER_RELEASE@', js: '@sha256:scatter.js@', wasm: '@sha256:scatter.wasm@'};
+  var oneRelease = !!document.currentScript && document.currentScript.dataset.release === release.name;
   var fetched = null;
   var compiled = null;
   // Cuts the wasm's fetch off once the page has given up on it.
   var aborter = typeof AbortController === 'function' ? new AbortController() : null;
-  if (location.protocol !== 'file:') {
-    fetched = fetch('scatter.wasm', {credentials: 'same-origin', signal: aborter ? aborter.signal : undefined});
+  if (location.protocol !== 'file:' && oneRelease) {
+    fetched = fetch('scatter.wasm', {credentials: 'same-origin', integrity: release.wasm,
+                                     signal: aborter ? aborter.signal : undefined});
     // A failure is handled once scatter.js is in (instantiateWasm, below); till then the browser
     // would report it as unhandled.
     fetched.catch(function () {});
@@ -40,6 +49,7 @@ var Module = (function () {
     compileWasm();
     var script = document.createElement('script');
     script.src = 'scatter.js';
+    script.integrity = release.js;
     document.body.appendChild(script);
   }
 
@@ -90,6 +100,7 @@ var Module = (function () {
         })
         .catch(function (error) { console.warn('scatter: a font did not load', error); })
         .then(function () {
+          if (!oneRelease) return notLoaded(new Error('the page and start.js are of two releases'));
           if (!failed) frameDrawn = Module.backend.show();
           loadProgram();
         });
@@ -104,6 +115,13 @@ var Module = (function () {
   function notLoaded(error) {
     if (failed) return;
     failed = true;
+    // A new release's worker that took over while the page loaded serves a release the page's
+    // own files are not of: loaded again (now, or once it has taken over), the page is that
+    // release, whole.
+    if (releaseChanged) {
+      location.reload();
+      return;
+    }
     console.error('scatter: the program did not load', error);
     if (aborter) aborter.abort();
     Module.backend.hide();
@@ -126,6 +144,13 @@ var Module = (function () {
     setTimeout(function () {
       if (!arrived) notLoaded(new Error('the program did not arrive within ' + seconds + ' s'));
     }, seconds * 1000);
+  }
+  var releaseChanged = false;
+  if (navigator.serviceWorker && navigator.serviceWorker.controller) {
+    navigator.serviceWorker.addEventListener('controllerchange', function () {
+      releaseChanged = true;
+      if (failed) location.reload();
+    });
   }
   window.addEventListener('error', function (event) {
     if (event.target instanceof HTMLScriptElement) notLoaded(new Error(event.target.src + ' did not load'));

@@ -10,39 +10,52 @@ const cacheName = 'scatter-@SCATTER_SITE_HASH@';
 const files = [@SCATTER_SITE_FILES@];
 // Each file's SHA-256, in the order of files.
 const digests = [@SCATTER_SITE_DIGESTS@];
-const page = new URL('index.html', self.registration.scope).href;
+// What a page does not load itself (the app's icons, the faces' licences): kept once it is first
+// asked for, not at the install, so that a first visit downloads none of it.
+const whenAsked = [@SCATTER_WHEN_ASKED@];
+const address = (file) => new URL(file, self.registration.scope).href;
+const page = address('index.html');
 
-// Each file is taken from the browser's HTTP cache where the page's own load left it there (a
-// first visit then downloads each file once), and from the network past that cache where it did
-// not, or where what that cache holds is not this release's file: a fetch with the file's
-// digest fails on any other bytes, so a new cache never keeps an old file. The page is in that
-// cache under the address it was opened at (/, or with a query), each other file under its own.
-function fetchKept(file, i, opened) {
-  const integrity = digests[i];
-  const addresses = file === 'index.html' ? [...opened, file] : [file];
-  const cached = addresses.reduce(
-    (found, url) => found.catch(() => fetch(new Request(url, {cache: 'only-if-cached', mode: 'same-origin', integrity}))),
-    Promise.reject(new Error('not looked for yet')));
-  const fromNetwork = () => fetch(new Request(file, {cache: 'reload', integrity}));
-  return cached.then((response) => response.ok ? response : fromNetwork(), fromNetwork).then((response) => {
-    if (!response.ok) throw new Error(`${file}: ${response.status} ${response.statusText}`);
+// Each file is kept from the browser's HTTP cache where the page's own load left it there (a
+// first visit then downloads each file once), the page under the address it was opened at, and
+// from the network past that cache where it is not there. Every file is fetched with its digest,
+// which fails on any other bytes: a new cache never keeps an old file, whatever a server lets
+// the browser keep.
+function fromHttpCache(i, opened) {
+  const addresses = files[i] === 'index.html' ? [...opened, files[i]] : [files[i]];
+  return addresses.reduce(
+    (found, url) => found.catch(() => fetch(new Request(url, {cache: 'only-if-cached', mode: 'same-origin', integrity: digests[i]})))
+      .then((response) => {
+        if (!response.ok) throw new Error(`${url}: ${response.status}`);
+        return response;
+      }),
+    Promise.reject(new Error('not looked for yet'))).catch(() => null);
+}
+function fromNetwork(i) {
+  return fetch(new Request(files[i], {cache: 'reload', integrity: digests[i]})).then((response) => {
+    if (!response.ok) throw new Error(`${files[i]}: ${response.status} ${response.statusText}`);
     return response;
   });
 }
+const lacking = (cache, wanted) =>
+  Promise.all(wanted.map((i) => cache.match(files[i]))).then((found) => wanted.filter((i, k) => !found[k]));
 
 self.addEventListener('install', (event) => {
-  // Where the browser can route a request without the worker (Chromium), each file but the page
-  // is taken from this worker's cache as the browser's own cache would serve it, with no turn
-  // through the fetch handler below (and the network when the cache lacks it).
+  // Where the browser can route a request without the worker (Chromium), each file the install
+  // keeps but the page is taken from this worker's cache as the browser's own cache would serve
+  // it, with no turn through the fetch handler below (and the network when the cache lacks it).
+  const kept = files.map((file, i) => i).filter((i) => !whenAsked.includes(files[i]));
   const routed = event.addRoutes
-    ? event.addRoutes(files.filter((file) => file !== 'index.html').map((file) => ({
-      condition: {urlPattern: new URL(file, self.registration.scope).pathname}, source: {cacheName}})))
+    ? event.addRoutes(kept.filter((i) => files[i] !== 'index.html').map((i) => ({
+      condition: {urlPattern: new URL(address(files[i])).pathname}, source: {cacheName}})))
       .catch((error) => console.warn('scatter: the files are served through the worker:', error))
     : Promise.resolve();
   event.waitUntil(routed.then(() => Promise.all([caches.open(cacheName), self.clients.matchAll({type: 'window', includeUncontrolled: true})])
-    .then(([cache, pages]) => {
-      const opened = pages.map((client) => client.url).filter((url) => url.startsWith(self.registration.scope));
-      return Promise.all(files.map((file, i) => fetchKept(file, i, opened).then((response) => cache.put(file, response))));
+    .then(([cache, clients]) => {
+      const opened = clients.map((client) => client.url).filter((url) => url.startsWith(self.registration.scope));
+      return Promise.all(kept.map((i) => fromHttpCache(i, opened).then((response) => response && cache.put(files[i], response))))
+        .then(() => lacking(cache, kept))
+        .then((lack) => Promise.all(lack.map((i) => fromNetwork(i).then((response) => cache.put(files[i], response)))));
     }))
     .then(() => self.skipWaiting()));
 });
@@ -54,14 +67,26 @@ self.addEventListener('activate', (event) => {
     .then(() => self.clients.claim()));
 });
 
+// A file kept once it is asked for comes from the network with its digest, and is kept; one of
+// another release (the server's is newer) is passed on as it is and not kept.
+function fetchAndKeep(cache, request) {
+  const i = files.findIndex((file) => address(file) === request.url);
+  if (i < 0 || !whenAsked.includes(files[i])) return fetch(request);
+  return fetch(new Request(request.url, {integrity: digests[i]}))
+    .then((response) => {
+      if (response.ok) cache.put(files[i], response.clone());
+      return response;
+    })
+    .catch(() => fetch(request));
+}
+
 // The page itself, whatever its query (?test), is index.html; anything the cache lacks goes to
 // the network.
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET') return;
-  const address = request.url.split(/[?#]/)[0];
-  const isPage = request.mode === 'navigate' && (address === self.registration.scope || address === page);
+  const bare = request.url.split(/[?#]/)[0];
+  const isPage = request.mode === 'navigate' && (bare === self.registration.scope || bare === page);
   event.respondWith(caches.open(cacheName)
-    .then((cache) => cache.match(isPage ? page : request))
-    .then((cached) => cached || fetch(request)));
+    .then((cache) => cache.match(isPage ? page : request).then((cached) => cached || fetchAndKeep(cache, request))));
 });

@@ -47,9 +47,10 @@ const madeUpHost = 'scatter.test';
 const phoneViewport = {width: 390, height: 844};
 
 // What each engine's driver cannot do, and why. A feature is a method of the page (or, for
-// deviceScale, phone, narrow, profile and hostAlias, an option of newPage). quietFromFile,
-// workerFromHttpCache and forgetNoStorePage are not the driver's but the page's: what the page
-// does not do in that engine, said here so that the rest of its check still runs there.
+// deviceScale, phone, narrow, profile and hostAlias, an option of newPage). quietFromFile and
+// forgetNoStorePage are not the driver's but the page's, and workerFromHttpCache the driven
+// browser's: what the page does not do in that engine, said here so that the rest of its check
+// still runs there.
 const cannot = {
   chromium: {
     zoom: 'playwright has no browser zoom: its device scale is what a zoom gives the page (devicePixelRatio follows it)',
@@ -80,8 +81,9 @@ const cannot = {
                   'document, so what the page says while it loads is not heard',
     forgetNoStorePage: 'WebKitGTK keeps a page sent with no-store (over http) in its back/forward cache all the same: ' +
                        'Back restores it as it was',
-    workerFromHttpCache: 'WebKitGTK\'s service worker does not find in the HTTP cache what the page loaded (the page\'s own ' +
-                         'fetch with only-if-cached does): its install asks the server for each file again'
+    workerFromHttpCache: 'the driven MiniBrowser keeps no file in an HTTP cache that its service worker finds (nor one its ' +
+                         'pages find: the page opened again asks the server again, max-age or not): the worker\'s install ' +
+                         'asks the server for each file again'
   }
 };
 

@@ -5,6 +5,7 @@
 #include "native.h"
 
 #include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
 
 #include <functional>
 #include <memory>
@@ -43,7 +44,7 @@ void TApplication::runEventLoop() {
 void TApplication::endEventLoop() {
     if (TForm* main = GetMainForm())
         scatter_page_end(elementOf(*main));
-    emscripten_async_call(releaseForms, this, 0);
+    emscripten_set_timeout(releaseForms, 0, this);
 }
 
 void TApplication::disconnect() {}
@@ -60,7 +61,7 @@ bool TApplication::showBox(const BoxText& text, bool, BoxClosed closed) {
 
 // The box comes once the event that failed is over and its drawing is on the page.
 void TApplication::showErrorLater(std::function<void()> show) {
-    emscripten_async_call(runLater, new std::function<void()>(std::move(show)), 0);
+    emscripten_set_timeout(runLater, 0, new std::function<void()>(std::move(show)));
 }
 
 // The page tells when its error box has been closed.
