@@ -85,12 +85,10 @@ var Module = (function () {
   // is loaded after it, and instantiated once the frame that shows it is drawn.
   var facesIn = null;
   function formShown() {
-    // Opened as a file, the form is never shown, and the faces, which most browsers refuse a
-    // file, are not waited for; scatter.js, which the page preloads, is run all the same.
-    if (location.protocol === 'file:') {
-      loadProgram();
-      return Promise.resolve();
-    }
+    // Opened as a file, the form is never shown, and neither the faces, which most browsers
+    // refuse a file, nor the program, whose integrity a file cannot be checked for, is waited
+    // for or run.
+    if (location.protocol === 'file:') return Promise.resolve();
     if (!facesIn) {
       giveUpInTime();
       facesIn = stylesheetLoaded()

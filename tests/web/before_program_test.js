@@ -81,14 +81,15 @@ inEveryEngine((check_) => {
   // Opened as a file, which most browsers will not let fetch the wasm, the page says to serve the
   // folder and how, in every engine, and never shows the form, if only for a moment. The page
   // says nothing on the console; where the engine refuses the faces the page's head preloads
-  // (Chromium), the browser says so itself, and only that is let pass. (The faces are refused
+  // (Chromium), the browser says so itself, and that it preloaded scatter.js, which the page,
+  // opened as a file, never runs; only that is let pass. (The faces are refused
   // there, and the browser has no other, so the line is shown but has no height.)
   check_('opened as a file, it says to serve it', {needs: ['initScript']}, async ({page, site, allow, can}) => {
     if (!can('quietFromFile')) {
       allow(/^console error: Access to font at 'file:[^']*\/fonts\/(kai|sans)\.woff2' from origin 'null' has been blocked by CORS policy/);
       allow(/^console error: Failed to load resource: net::ERR_FAILED$/);
       allow(/^console warning: A preload for 'file:[^']*\/fonts\/(kai|sans)\.woff2' is found, but is not used/);
-      allow(/^console warning: The resource file:[^ ]*\/fonts\/(kai|sans)\.woff2 was preloaded using link preload but not used/);
+      allow(/^console warning: The resource file:[^ ]*\/(fonts\/(kai|sans)\.woff2|scatter\.js) was preloaded using link preload but not used/);
     }
     await page.initScript(() => {
       new MutationObserver(() => {

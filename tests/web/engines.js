@@ -55,7 +55,7 @@ const cannot = {
   chromium: {
     zoom: 'playwright has no browser zoom: its device scale is what a zoom gives the page (devicePixelRatio follows it)',
     quietFromFile: 'Chromium refuses a page opened as a file the faces its head preloads, and says so on its console, ' +
-                   'before any script of the page runs'
+                   'before any script of the page runs; and it says that scatter.js, preloaded too, was not used'
   },
   firefox: {
     accessibilityTree: 'WebDriver BiDi gives no accessibility tree (puppeteer\'s snapshot needs CDP)',
