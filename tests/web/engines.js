@@ -87,6 +87,23 @@ const cannot = {
   }
 };
 
+// Puppeteer sets the screen's orientation with a Firefox page's viewport, by a command that an
+// older Firefox (ESR 140, Debian 12's) does not know: there the viewport, asked for in the same
+// breath, is set all the same, and is waited for.
+async function viewportOf(page, settings) {
+  try {
+    await page.setViewport(settings);
+  } catch (error) {
+    if (!/setScreenOrientationOverride/.test(error.message)) throw error;
+    const scale = settings.deviceScaleFactor || 1;
+    for (const until = Date.now() + 2000; Date.now() < until; await sleep(20)) {
+      const [width, height, ratio] = await page.evaluate(() => [innerWidth, innerHeight, devicePixelRatio]);
+      if (width === settings.width && height === settings.height && Math.abs(ratio - scale) < 1e-3) return;
+    }
+    throw error;
+  }
+}
+
 // A key's name as puppeteer has it, and its code point in W3C WebDriver's actions.
 const keyNames = {Space: ' '};
 const webDriverKeys = {Tab: '\uE004', Enter: '\uE007', Escape: '\uE00C', Shift: '\uE008', Control: '\uE009',
@@ -308,7 +325,7 @@ async function firefox({scratch, environment}) {
         const context = await browser.createBrowserContext();
         const page = await context.newPage();
         try {
-          await page.setViewport({...(narrow ? phoneViewport : viewport), deviceScaleFactor: deviceScale});
+          await viewportOf(page, {...(narrow ? phoneViewport : viewport), deviceScaleFactor: deviceScale});
         } catch (error) {
           if (!/unknown command|not supported|unsupported/i.test(error.message) || deviceScale !== 1 || narrow) throw error;
           const note = `this Firefox sets no viewport (${error.message.split('\n')[0]}): the page has the window's size`;
@@ -321,7 +338,7 @@ async function firefox({scratch, environment}) {
           // The history's own Back: puppeteer's goBack waits for a load that a page from the
           // back/forward cache never has.
           back: () => page.evaluate(() => { setTimeout(() => history.back(), 0); }),
-          resize: (width, height) => page.setViewport({width, height}),
+          resize: (width, height) => viewportOf(page, {width, height}),
           evaluate: (fn, ...args) => page.evaluate(fn, ...args),
           evaluateSource: (text) => page.evaluate(text),
           async press(...keys) {
