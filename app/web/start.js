@@ -53,12 +53,10 @@ var Module = (function () {
     document.body.appendChild(script);
   }
 
-  // Called by scatter.js, which may come before the first frame is drawn. Opened as a file, the
-  // page has said what to do instead, and the program waits, without a word, for a wasm that
-  // never comes.
+  // Called by scatter.js, which may come before the first frame is drawn (scatter.js is only
+  // loaded once the wasm is asked for: never opened as a file, nor in a page of two releases).
   var arrived = false;
   function instantiate(imports) {
-    if (!compiled) return new Promise(function () {});
     return Promise.all([compiled, frameDrawn]).then(function (loaded) {
       // Come after the page gave up on it, the program is not started.
       if (failed) return new Promise(function () {});
