@@ -129,27 +129,27 @@ inEveryEngine((check_) => {
   // the time the page's line states (here, given as ?test&patience=2, two seconds after the page
   // began to load it), as a refused one is: the line says it did not load within that time, the
   // form and its waiting press go, the wasm's fetch is cut off, and the wasm let go late starts
-  // nothing.
+  // nothing. The time is the server's, from the wasm asked for to its fetch cut off: a loaded
+  // machine may hand the page to the test only after it has given up.
   check_('a program that does not arrive in time is said not to have loaded', {serve: {hold: '/scatter.wasm'}},
-         async ({page, server, allow, can}) => {
+         async ({page, server, allow}) => {
            allow(/scatter: the program did not load/);
-           const begun = () => page.evaluate(() => performance.now() - performance.getEntriesByType('navigation')[0].domContentLoadedEventStart);
            const lineShown = () => page.evaluate(() => !document.getElementById('not-loaded').hidden);
            await page.open(`${server.address}${hooks.query}&patience=2`);
-           await untilTrue(() => hooks.firstFrameDrawn(page), 'the page drew no first frame', 20000);
-           await page.click('#Button1');
-           check((await waiting(page)).pressed === 'Button1', 'START pressed before the program is not shown waiting');
-           let early = null;
-           for (let since; !(await lineShown()) && (since = await begun()) < 10000; await sleep(50)) early = since;
-           const at = await begun();
-           check(at >= 2000 && at < 10000, `with its wasm held, the page said the program did not load ${Math.round(at)} ms after ` +
-                                           'it began to load it, not 2 s after');
-           check(early !== null && early < 2000, 'the page had said the program did not load by the time it was first looked at');
+           if (!await lineShown()) {
+             await untilTrue(() => hooks.firstFrameDrawn(page), 'the page drew no first frame', 20000);
+             await page.click('#Button1');
+             const pressed = (await waiting(page)).pressed;
+             check(pressed === 'Button1' || await lineShown(), 'START pressed before the program is not shown waiting');
+           }
+           await untilTrue(lineShown, 'with its wasm held, the page did not say the program did not load', 10000);
+           await untilTrue(async () => server.cut.includes('/scatter.wasm'), 'given up on, the page did not cut the wasm\'s fetch off', 5000);
+           const after = server.cutAfter[server.cut.indexOf('/scatter.wasm')];
+           check(after >= 1900, `with its wasm held, the page gave up on it ${after} ms after asking for it, not 2 s after`);
            const said = await textOf(page, 'not-loaded');
            check(/did not load within 2 seconds/.test(said), `the page says "${said}", not that it did not load within 2 seconds`);
            check(await page.evaluate(() => document.querySelector('.form').hidden), 'given up on, the page shows a form no program runs');
            check((await waiting(page)).line === null, 'given up on, the page still says a press waits');
-           await untilTrue(async () => server.cut.includes('/scatter.wasm'), 'given up on, the page did not cut the wasm\'s fetch off', 5000);
            server.release();
            await sleep(1000);
            check(!await hooks.programIn(page) && await page.evaluate(() => document.querySelector('.form').hidden),

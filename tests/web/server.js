@@ -62,7 +62,8 @@ const isolation = {'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Em
 // program back so as to use the page before it is in. With refuse (a path), a request for it is
 // cut off unanswered, as a network that fails does; and once offline() is called, every request
 // is (and still counted), as when the network has gone; a held request the browser cuts off
-// before it is answered is listed in cut. With cache (seconds), the answers may be
+// before it is answered is listed in cut, and how long after it was asked for in cutAfter (ms).
+// With cache (seconds), the answers may be
 // kept that long by the browser, as a server of a release would let them be, in place of no-store;
 // the bytes of each answer's body are listed in sent.
 function serve(folders, port = 0, {withPolicy = true, isolated = false, log = false, hold = null, refuse = null, cache = null} = {}) {
@@ -73,6 +74,7 @@ function serve(folders, port = 0, {withPolicy = true, isolated = false, log = fa
   const roots = [].concat(folders).map((folder) => path.resolve(folder));
   const requested = [];
   const cut = [];
+  const cutAfter = [];
   let release = () => {};
   let online = true;
   const held = new Promise((resolve) => { release = resolve; });
@@ -86,7 +88,12 @@ function serve(folders, port = 0, {withPolicy = true, isolated = false, log = fa
       const taken = String(request.headers['accept-encoding'] || '').split(',').map((coding) => coding.trim().split(';')[0]);
       if (name === hold) {
         // A held request the browser gives up on before it is answered is listed in cut.
-        response.on('close', () => { if (!response.writableFinished) cut.push(name); });
+        const asked = Date.now();
+        response.on('close', () => {
+          if (response.writableFinished) return;
+          cut.push(name);
+          cutAfter.push(Date.now() - asked);
+        });
         return held.then(() => send(response, name, taken));
       }
       send(response, name, taken);
@@ -131,7 +138,7 @@ function serve(folders, port = 0, {withPolicy = true, isolated = false, log = fa
         setImmediate(() => server.closeIdleConnections());
         return closed;
       };
-      resolve({server, address, requested, sent, cut, release, close, offline: () => { online = false; }});
+      resolve({server, address, requested, sent, cut, cutAfter, release, close, offline: () => { online = false; }});
     });
   });
 }
