@@ -78,6 +78,24 @@ var Module = (function () {
     });
   }
 
+  // A face the browser did not load (dropped on the way, or, in Chromium now and then, one it
+  // had fetched whole) is fetched once more and added as a face of its own; one that fails
+  // again is left to the browser's fallback.
+  function faceIn(family, size, text, file) {
+    return document.fonts.load(size + ' "' + family + '"', text).catch(function (error) {
+      return fetch(file, {credentials: 'same-origin'})
+        .then(function (response) {
+          if (!response.ok) throw error;
+          return response.arrayBuffer();
+        })
+        .then(function (bytes) {
+          var face = new FontFace(family, bytes, {display: 'block'});
+          return face.load().then(function () { document.fonts.add(face); });
+        })
+        .catch(function () { throw error; });
+    });
+  }
+
   // The form's markup is shown by the web backend (Module.backend, which the build puts after
   // this file) as soon as the stylesheet and both faces are in, before the program; the program
   // is loaded after it, and instantiated once the frame that shows it is drawn.
@@ -91,8 +109,8 @@ var Module = (function () {
       giveUpInTime();
       facesIn = stylesheetLoaded()
         .then(function () {
-          return Promise.all([document.fonts.load('16px "Scatter Kai"', '矩形數'),
-                              document.fonts.load('11px "Scatter Sans"', 'START')]);
+          return Promise.all([faceIn('Scatter Kai', '16px', '矩形數', 'fonts/kai.woff2'),
+                              faceIn('Scatter Sans', '11px', 'START', 'fonts/sans.woff2')]);
         })
         .catch(function (error) { console.warn('scatter: a font did not load', error); })
         .then(function () {

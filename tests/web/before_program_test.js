@@ -191,4 +191,20 @@ inEveryEngine((check_) => {
            check(!can('earlyConsole') || (await page.problems()).some((line) => /scatter: a font did not load/.test(line)),
                  'the page did not say a face failed');
          });
+
+  // A face the stylesheet did not get (its requests cut off, not the page's own fetch) is
+  // fetched again: the form's buttons are drawn with it all the same, and the page does not say a
+  // face failed.
+  check_('a face the stylesheet did not get is fetched again', {serve: {refuse: '/fonts/sans.woff2', refuseAs: 'font'}},
+         async ({page, open, allow, can}) => {
+           allow(/Failed to load resource|downloadable font: download failed/);
+           await open();
+           check(await page.evaluate(() => [...document.fonts].some((face) => face.family.replace(/"/g, '') === 'Scatter Sans' &&
+                                                                             face.status === 'loaded')),
+                 'with the stylesheet\'s requests for the sans face cut off, no sans face is loaded');
+           if (!can('fontsOf')) return;
+           const fonts = await page.fontsOf('#Button1');
+           check(fonts.length > 0 && fonts.every((font) => font.isCustomFont && font.postScriptName === 'ScatterSans-Regular'),
+                 `with the stylesheet's requests for the sans face cut off, START is drawn with ${JSON.stringify(fonts)}`);
+         });
 });

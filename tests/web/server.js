@@ -60,13 +60,14 @@ const isolation = {'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Em
 // answer carries the isolation headers; with log, each path asked for is printed. With hold (a
 // path), the answer to that path waits until the server's release() is called: a test holds the
 // program back so as to use the page before it is in. With refuse (a path), a request for it is
-// cut off unanswered, as a network that fails does; and once offline() is called, every request
+// cut off unanswered, as a network that fails does (with refuseAs, only a request whose
+// Sec-Fetch-Dest is that: 'font', the stylesheet's, not a script's fetch); and once offline() is called, every request
 // is (and still counted), as when the network has gone; a held request the browser cuts off
 // before it is answered is listed in cut, and how long after it was asked for in cutAfter (ms).
 // With cache (seconds), the answers may be
 // kept that long by the browser, as a server of a release would let them be, in place of no-store;
 // the bytes of each answer's body are listed in sent.
-function serve(folders, port = 0, {withPolicy = true, isolated = false, log = false, hold = null, refuse = null, cache = null} = {}) {
+function serve(folders, port = 0, {withPolicy = true, isolated = false, log = false, hold = null, refuse = null, refuseAs = null, cache = null} = {}) {
   const headers = {...(withPolicy ? {'Content-Security-Policy': policy} : {}), ...always,
                    ...(isolated ? isolation : {}),
                    ...(cache === null ? {} : {'Cache-Control': `max-age=${cache}`})};
@@ -84,7 +85,8 @@ function serve(folders, port = 0, {withPolicy = true, isolated = false, log = fa
       if (name === null) return answer(response, headers, 400, 'text/plain', 'bad request\n');
       requested.push(name);
       if (log) console.log(`${request.method} ${name}`);
-      if (name === refuse || !online) return request.socket.destroy();
+      const refused = name === refuse && (refuseAs === null || request.headers['sec-fetch-dest'] === refuseAs);
+      if (refused || !online) return request.socket.destroy();
       const taken = String(request.headers['accept-encoding'] || '').split(',').map((coding) => coding.trim().split(';')[0]);
       if (name === hold) {
         // A held request the browser gives up on before it is answered is listed in cut.
