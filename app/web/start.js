@@ -91,8 +91,7 @@ var Module = (function () {
         .then(function (bytes) {
           var face = new FontFace(family, bytes, {display: 'block'});
           return face.load().then(function () { document.fonts.add(face); });
-        })
-        .catch(function () { throw error; });
+        });
     });
   }
 
