@@ -119,6 +119,7 @@ declare -A BY_HAND=(
     [emscripten]="Emscripten (emcc)|command -v emcc"
     [python3-fonttools]="fontTools for /usr/bin/python3|/usr/bin/python3 -c 'import fontTools'"
     [python3-brotli]="brotli for /usr/bin/python3|/usr/bin/python3 -c 'import brotli'"
+    [node-terser]="Debian's terser, for node|[ -f /usr/share/nodejs/terser/package.json ]"
     [chromium]="Chromium|command -v chromium"
     [firefox-esr]="Firefox ESR|command -v firefox-esr || command -v firefox"
     [webkit2gtk-driver]="WebKitGTK's WebDriver (WebKitWebDriver) and MiniBrowser|command -v WebKitWebDriver"
