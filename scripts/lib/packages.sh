@@ -24,10 +24,11 @@ WINDOWS_BUILD_PACKAGES=(cmake ninja-build python3 g++-mingw-w64-x86-64)
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 googletest wine wine64 openbox)
 # The browser build: Debian's emscripten with node to run its tests, fontTools (with brotli for
 # woff2) to make the page's fonts from the Kai face and Liberation Sans 2, and librsvg's
-# rsvg-convert to draw the installed page's icons from the program's own. Liberation Sans 2, under the SIL Open Font
+# rsvg-convert to draw the installed page's icons from the program's own, and terser to minify
+# the program's loader. Liberation Sans 2, under the SIL Open Font
 # License, is fonts-liberation2 on Debian 12 and fonts-liberation itself from Debian 13 on.
 WEB_BUILD_PACKAGES=(cmake ninja-build emscripten nodejs python3-fonttools python3-brotli
-                    fonts-arphic-bkai00mp librsvg2-bin)
+                    fonts-arphic-bkai00mp librsvg2-bin node-terser)
 # Read in this shell, not a subshell: ./run.sh sources this before the window shows.
 debian_codename=
 if [ -r /etc/os-release ]; then
@@ -118,6 +119,7 @@ declare -A BY_HAND=(
     [emscripten]="Emscripten (emcc)|command -v emcc"
     [python3-fonttools]="fontTools for /usr/bin/python3|/usr/bin/python3 -c 'import fontTools'"
     [python3-brotli]="brotli for /usr/bin/python3|/usr/bin/python3 -c 'import brotli'"
+    [node-terser]="Debian's terser, for node|[ -f /usr/share/nodejs/terser/package.json ]"
     [chromium]="Chromium|command -v chromium"
     [firefox-esr]="Firefox ESR|command -v firefox-esr || command -v firefox"
     [webkit2gtk-driver]="WebKitGTK's WebDriver (WebKitWebDriver) and MiniBrowser|command -v WebKitWebDriver"

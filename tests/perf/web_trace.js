@@ -31,7 +31,7 @@ function readThread(events, main, start) {
   for (const chunk of events.filter((e) => e.name === 'ProfileChunk' && e.pid === main.pid && e.id === profile.id)) {
     const {cpuProfile = {}, timeDeltas = []} = chunk.args.data;
     for (const node of cpuProfile.nodes || [])
-      nodes.set(node.id, {name: node.callFrame.functionName || '(anonymous)', parent: node.parent});
+      nodes.set(node.id, {name: node.callFrame.functionName || '(anonymous)', url: node.callFrame.url || '', parent: node.parent});
     (cpuProfile.samples || []).forEach((node, i) => { at += timeDeltas[i]; samples.push({at: ms(at), node}); });
   }
   return {tasks, paints, nodes, samples};
@@ -68,15 +68,16 @@ function readTrace(buffer, address, program) {
   if (!program) return {requests, firstPaint};
   for (const main of events.filter((e) => e.ph === 'M' && e.name === 'thread_name' && e.args.name === 'CrRendererMain')) {
     const thread = readThread(events, main, start);
-    const inMain = (id) => {
+    // The program's start is the first sample in its wasm (the loader's names are minified).
+    const inProgram = (id) => {
       for (let node = thread.nodes.get(id); node; node = thread.nodes.get(node.parent))
-        if (node.name === 'callMain') return true;
+        if (node.url.endsWith('scatter.wasm')) return true;
       return false;
     };
-    const mainAt = thread.samples.find((sample) => inMain(sample.node));
+    const mainAt = thread.samples.find((sample) => inProgram(sample.node));
     if (mainAt) return {...thread, mainAt: mainAt.at, requests, firstPaint};
   }
-  throw new Error('the profiler saw no callMain');
+  throw new Error('the profiler saw nothing of the program run');
 }
 
 // Opens the url and waits for its first frame and, in the page, its program; on a second visit,
