@@ -1,8 +1,8 @@
 'use strict';
 // Takes a script of the page (scatter.js, emscripten's loader of the program, and start.js) down
 // to what a browser runs: emscripten leaves its loader's names whole unless closure runs,
-// which Debian's emscripten cannot without a download, and the page's own scripts keep their
-// comments. The names inside its functions are shortened, and Module's is kept (start.js sets it
+// which Debian's emscripten cannot without a download, and start.js is written with its names
+// whole (make-start.cmake). The names inside its functions are shortened, and Module's is kept (start.js sets it
 // before scatter.js runs, and the page reads the program's exports from it). The names at the
 // top of a script stay: emscripten's loader of another release, or of the sanitizer's build,
 // no longer ran with them shortened.

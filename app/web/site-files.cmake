@@ -40,11 +40,11 @@ function(scatter_integrity file out)
   set(${out} "sha256-${digest}" PARENT_SCOPE)
 endfunction()
 
-# TEXT, the worker's script, as the site ships it: without its comment lines and each line's
-# indentation, which a first visit would download for nothing. (So it has no string or template
-# that runs over a line.) It is not minified as the page's scripts are (web/minify-script.js): it
-# comes after the page's first frame, and stays readable where a browser shows an installed
-# page's worker.
+# TEXT, a script, as the site ships it: without its comment lines and each line's indentation,
+# which a first visit would download for nothing. (So a shipped script has no string or template
+# that runs over a line.) The worker's script is shipped so; the page's own is minified after it
+# where the build can (web/minify-script.js). The worker's comes after the page's first frame,
+# and stays readable where a browser shows an installed page's worker.
 function(scatter_shipped_script text out)
   string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" text "\n${text}")
   string(REGEX REPLACE "\n[ \t]+" "\n" text "${text}")
